@@ -1,0 +1,38 @@
+// input.h: the event pump and the key checks that every waiting loop uses.
+//
+// A loop calls piggy once per pass and then asks key_pressed about each key
+// it reacts to. One key is recorded at a time, in State::keypress; a test
+// consumes it only on a match, so a key that no test of the current loop
+// asks for stays recorded for the next loop that does.
+#pragma once
+
+#include "game/startup/state.h"
+
+namespace zindrel {
+
+// SDL 1.2 key symbols that the game tests for.
+inline constexpr int kTab = 9;
+inline constexpr int kReturn = 13;
+inline constexpr int kEscape = 27;
+inline constexpr int kSpace = 32;
+inline constexpr int kUp = 273;
+inline constexpr int kDown = 274;
+inline constexpr int kRight = 275;
+inline constexpr int kLeft = 276;
+inline constexpr int kRightShift = 303;
+inline constexpr int kLeftShift = 304;
+inline constexpr int kRightCtrl = 305;
+inline constexpr int kLeftCtrl = 306;
+inline constexpr int kRightAlt = 307;
+inline constexpr int kLeftAlt = 308;
+
+// Takes every pending event without waiting and records the key symbol of
+// the last key-down in s.keypress. A quit request shuts SDL down and ends
+// the process with status 0 (throws Exit); piggy then never returns. Errors
+// while the batch is handled are dropped; unhandled events of it are lost.
+void piggy(State& s);
+
+// 1 if s.keypress holds `key`, which is then consumed (set to 0); else 0.
+int key_pressed(State& s, int key);
+
+}  // namespace zindrel

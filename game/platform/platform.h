@@ -1,0 +1,95 @@
+// platform.h: the one seam between the game and the machine.
+//
+// Everything the game needs from SDL, the mixer, the clock, the scheduler,
+// the random generator and the desktop is reached through a Platform. The
+// real one (sdl_platform.h) is built on SDL 1.2 and SDL_mixer; the tests hand
+// the game a scripted one with a virtual clock, queued key events and a mixer
+// that records what it was asked to play.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zindrel {
+
+// SDL 1.2 event types that the game tells apart.
+inline constexpr int kKeyDownEvent = 2;
+inline constexpr int kQuitEvent = 12;
+inline constexpr int kUserEvent = 24;
+
+struct Event {
+  int type = 0;
+  int sym = 0;  // the SDL 1.2 key symbol of a key-down; 0 for other events
+};
+
+// SDL's code for signed 16-bit samples in the machine's own byte order.
+inline constexpr std::uint16_t kAudioS16Native =
+    std::endian::native == std::endian::little ? 0x8010 : 0x9010;
+
+struct AudioFormat {
+  int frequency = 0;
+  std::uint16_t format = 0;  // an SDL audio format code, e.g. AUDIO_S16SYS
+  int channels = 0;
+  int buffer = 0;  // sample frames
+};
+
+// SDL_mixer's scales, which the game computes with.
+inline constexpr int kFullVolume = 128;  // channel and music volume
+inline constexpr int kFullGain = 255;    // one side of a channel's panning
+inline constexpr int kMixerChannels = 8;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Start-up and shut-down. Each start-up call throws Error on failure with
+  // the library's own message.
+  virtual void open_audio(const AudioFormat& format) = 0;
+  virtual void start_video() = 0;  // video, the event queue and timers
+  virtual void open_window(int width, int height) = 0;
+  virtual void set_caption(const std::string& caption) = 0;
+  virtual void stop_video() = 0;  // closes the window; audio goes on
+  virtual void shut_down() = 0;   // every subsystem, audio included
+
+  // Events. take_events returns every pending event in arrival order, at
+  // once, without waiting.
+  virtual void post_user_event() = 0;
+  virtual std::vector<Event> take_events() = 0;
+  virtual void flush_streams() = 0;  // standard output, then standard error
+
+  // Mixer channels (0 to kMixerChannels - 1; callers check the range).
+  // play_sound decodes `data` (a whole sound file) and starts it on
+  // `channel`, cutting off what played there, then repeats it `repeats`
+  // more times. The platform owns the decoded sound and releases it once
+  // the channel has finished with it. Throws Error if `data` cannot be
+  // decoded; nothing is then played.
+  virtual void play_sound(int channel, std::span<const std::uint8_t> data,
+                          int repeats) = 0;
+  virtual void set_panning(int channel, int left, int right) = 0;  // 0-255
+  virtual void set_volume(int channel, int volume) = 0;            // 0-128
+  virtual int volume(int channel) = 0;
+  virtual bool playing(int channel) = 0;
+  virtual void halt(int channel) = 0;
+
+  // The music stream, separate from the channels. load_music replaces (and
+  // releases) the track loaded before; throws Error if `path` cannot be
+  // loaded.
+  virtual void load_music(const std::string& path) = 0;
+  virtual void set_music_volume(int volume) = 0;  // 0-128
+  virtual void play_music(double start_seconds) = 0;  // once, no fade-in
+  virtual void halt_music() = 0;
+
+  // Time, chance and the desktop.
+  virtual double now() = 0;  // wall clock, seconds
+  virtual void sleep(double seconds) = 0;
+  virtual int random(int low, int high) = 0;  // uniform over [low, high]
+  virtual std::string working_directory() = 0;
+  // Opens `path` with the desktop's default application and returns
+  // without waiting for it. Throws Error if the opener cannot be started.
+  virtual void open_document(const std::string& path) = 0;
+};
+
+}  // namespace zindrel

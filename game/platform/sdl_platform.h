@@ -1,0 +1,65 @@
+// sdl_platform.h: the real platform, on SDL 1.2 and SDL_mixer.
+#pragma once
+
+#include <array>
+#include <random>
+
+#include "game/platform/platform.h"
+
+struct Mix_Chunk;
+struct _Mix_Music;
+
+namespace zindrel {
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform();
+  ~SdlPlatform() override;  // shuts SDL down if nothing did before
+
+  void open_audio(const AudioFormat& format) override;
+  void start_video() override;
+  void open_window(int width, int height) override;
+  void set_caption(const std::string& caption) override;
+  void stop_video() override;
+  void shut_down() override;
+
+  void post_user_event() override;
+  std::vector<Event> take_events() override;
+  void flush_streams() override;
+
+  void play_sound(int channel, std::span<const std::uint8_t> data,
+                  int repeats) override;
+  void set_panning(int channel, int left, int right) override;
+  void set_volume(int channel, int volume) override;
+  int volume(int channel) override;
+  bool playing(int channel) override;
+  void halt(int channel) override;
+
+  void load_music(const std::string& path) override;
+  void set_music_volume(int volume) override;
+  void play_music(double start_seconds) override;
+  void halt_music() override;
+
+  double now() override;
+  void sleep(double seconds) override;
+  int random(int low, int high) override;
+  std::string working_directory() override;
+  void open_document(const std::string& path) override;
+
+  // Decodes `data` as the mixer would and throws Error with the mixer's
+  // message if it cannot. Needs open_audio first.
+  static void check_decodes(std::span<const std::uint8_t> data);
+
+ private:
+  void release_sounds();
+
+  // The decoded sound each channel was last given; freed once the channel
+  // is found idle or is given another sound.
+  std::array<Mix_Chunk*, kMixerChannels> sounds_{};
+  _Mix_Music* music_ = nullptr;
+  bool audio_open_ = false;
+  bool shut_down_ = false;
+  std::mt19937 random_;
+};
+
+}  // namespace zindrel

@@ -1,0 +1,91 @@
+// archive.cpp: reading the sound archive with libzip.
+#include "game/sound/archive.h"
+
+#include <zip.h>
+
+#include "game/startup/error.h"
+
+namespace zindrel {
+namespace {
+
+std::string zip_message(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<Archive> Archive::open(const std::string& path) {
+  int code = 0;
+  // ZIP_CHECKCONS catches truncated and inconsistent archives at open time.
+  zip_t* handle = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  if (handle == nullptr) {
+    throw Error(path + ": cannot open the sound archive: " + zip_message(code));
+  }
+  return std::unique_ptr<Archive>(new Archive(path, handle));
+}
+
+Archive::Archive(std::string path, zip_t* handle)
+    : path_(std::move(path)), handle_(handle) {}
+
+Archive::~Archive() { zip_discard(handle_); }
+
+std::vector<std::uint8_t> Archive::read(const std::string& name,
+                                        std::uint64_t limit) const {
+  const std::string where = path_ + ": entry " + name + ": ";
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat(handle_, name.c_str(), 0, &stat) != 0) {
+    throw Error(where + "not in the archive");
+  }
+  if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+      stat.encryption_method != ZIP_EM_NONE) {
+    throw Error(where + "is encrypted");
+  }
+  if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > limit) {
+    throw Error(where + "is larger than any recording can be");
+  }
+  zip_file_t* file = zip_fopen_index(handle_, stat.index, 0);
+  if (file == nullptr) {
+    throw Error(where + zip_strerror(handle_));
+  }
+  // Read one byte past the stated size, so that an entry whose data runs
+  // longer than its header says is caught rather than cut.
+  std::vector<std::uint8_t> bytes(stat.size + 1);
+  std::uint64_t got = 0;
+  while (true) {
+    zip_int64_t n = zip_fread(file, bytes.data() + got, bytes.size() - got);
+    if (n < 0) {
+      std::string why = zip_error_strerror(zip_file_get_error(file));
+      zip_fclose(file);
+      throw Error(where + why);
+    }
+    if (n == 0) break;
+    got += static_cast<std::uint64_t>(n);
+    if (got > stat.size) {
+      zip_fclose(file);
+      throw Error(where + "holds more data than its header says");
+    }
+  }
+  // zip_fclose reports a CRC mismatch found at the end of the data.
+  int closed = zip_fclose(file);
+  if (closed != 0) throw Error(where + zip_message(closed));
+  if (got != stat.size) throw Error(where + "is truncated");
+  bytes.resize(got);
+  return bytes;
+}
+
+std::vector<std::string> Archive::names() const {
+  std::vector<std::string> result;
+  zip_int64_t count = zip_get_num_entries(handle_, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(handle_, static_cast<zip_uint64_t>(i), 0);
+    if (name != nullptr) result.emplace_back(name);
+  }
+  return result;
+}
+
+}  // namespace zindrel

@@ -1,0 +1,61 @@
+// inflate.cpp: zlib streams in and out.
+#include "game/sound/inflate.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "game/startup/error.h"
+
+namespace zindrel {
+
+std::vector<std::uint8_t> inflate_zlib(std::span<const std::uint8_t> packed,
+                                       std::uint64_t limit,
+                                       const std::string& where) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) throw Error(where + "cannot start zlib");
+  z.next_in = const_cast<Bytef*>(packed.data());
+  z.avail_in = static_cast<uInt>(packed.size());
+
+  std::vector<std::uint8_t> out;
+  // Recordings inflate to a few times their packed size; start there.
+  out.resize(std::clamp<std::uint64_t>(packed.size() * 4, 4096, limit + 1));
+  int status = Z_OK;
+  while (status == Z_OK) {
+    if (z.total_out == out.size()) {
+      if (out.size() > limit) break;
+      out.resize(std::min<std::uint64_t>(out.size() * 2, limit + 1));
+    }
+    z.next_out = out.data() + z.total_out;
+    z.avail_out = static_cast<uInt>(out.size() - z.total_out);
+    status = inflate(&z, Z_NO_FLUSH);
+    if (status == Z_BUF_ERROR && z.avail_in == 0) break;  // input ran out
+  }
+  const std::uint64_t size = z.total_out;
+  const uInt left_over = z.avail_in;
+  std::string message = z.msg != nullptr ? z.msg : "";
+  inflateEnd(&z);
+
+  if (size > limit) throw Error(where + "inflates past any sane size");
+  if (status == Z_DATA_ERROR || status == Z_NEED_DICT) {
+    throw Error(where + "is not a valid zlib stream" +
+                (message.empty() ? "" : " (" + message + ")"));
+  }
+  if (status != Z_STREAM_END) throw Error(where + "zlib stream is truncated");
+  if (left_over != 0) throw Error(where + "has data after its zlib stream");
+  out.resize(size);
+  return out;
+}
+
+std::vector<std::uint8_t> deflate_zlib(std::span<const std::uint8_t> plain) {
+  uLongf size = compressBound(static_cast<uLong>(plain.size()));
+  std::vector<std::uint8_t> out(size);
+  if (compress2(out.data(), &size, plain.data(),
+                static_cast<uLong>(plain.size()), Z_BEST_COMPRESSION) != Z_OK) {
+    throw Error("cannot compress a recording");
+  }
+  out.resize(size);
+  return out;
+}
+
+}  // namespace zindrel

@@ -1,0 +1,62 @@
+// play.cpp: every sound of the game but the countdown goes through here.
+#include "game/sound/play.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/input/input.h"
+#include "game/sound/inflate.h"
+#include "game/sound/sound_name.h"
+#include "game/startup/error.h"
+
+namespace zindrel {
+namespace {
+
+int gain(double fraction) {
+  fraction = std::clamp(fraction, 0.0, 1.0);
+  return static_cast<int>(std::lround(fraction * kFullGain));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> load_sound(const Archive& archive,
+                                     std::string_view osound) {
+  const std::string entry = entry_name(osound);
+  std::vector<std::uint8_t> packed = archive.read(entry, kMaxEntryBytes);
+  return inflate_zlib(packed, kMaxEntryBytes,
+                      archive.path() + ": entry " + entry + ": ");
+}
+
+void play(State& s, std::string_view osound, int channel, int loop, int wait,
+          double pan) {
+  if (channel < 0 || channel >= kMixerChannels) {
+    throw Error("cannot play " + std::string(osound) + ": channel " +
+                std::to_string(channel) + " is not one of the mixer's 0-" +
+                std::to_string(kMixerChannels - 1));
+  }
+  if (!s.zf) {
+    throw Error("cannot play " + std::string(osound) +
+                ": the sound archive is not open");
+  }
+  std::vector<std::uint8_t> sound = load_sound(*s.zf, osound);
+  try {
+    s.os.play_sound(channel, sound, loop == 1 ? kLoopRepeats : 0);
+  } catch (const Error& e) {
+    throw Error(s.zf->path() + ": entry " + entry_name(osound) +
+                ": cannot decode the sound: " + e.what());
+  }
+  const double left = pan >= 0.0 ? 1.0 - pan : 1.0;
+  const double right = pan >= 0.0 ? 1.0 : 1.0 + pan;
+  s.os.set_panning(channel, gain(left), gain(right));
+  s.os.set_volume(channel, kFullVolume);
+
+  if (wait == 1) {
+    while (s.os.playing(channel)) {
+      piggy(s);
+      s.os.sleep(kWaitPoll);
+    }
+  }
+}
+
+}  // namespace zindrel

@@ -1,0 +1,48 @@
+// Reading the sound archive: the bound on entry sizes and the entry list.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/sound/archive.h"
+#include "game/sound/inflate.h"
+#include "game/sound/play.h"
+#include "game/sound/recordings.h"
+#include "game/startup/error.h"
+#include "tests/support/packs.h"
+
+namespace zindrel {
+namespace {
+
+TEST(Archive, ReadsEveryNeededRecordingOfAPack) {
+  const std::string path = testing::temp_dir() + "/sounds.dat";
+  testing::write_fake_pack(path);
+  auto archive = Archive::open(path);
+  EXPECT_EQ(archive->names().size(), needed_recordings().size());
+  std::vector<std::uint8_t> bytes = load_sound(*archive, "sounds/7.ogg");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "FAKE 7 0.5");
+}
+
+TEST(Archive, RefusesAnEntryThatInflatesPastTheBound) {
+  // 65 MiB of silence packs into a few dozen kilobytes.
+  std::vector<std::uint8_t> huge(kMaxEntryBytes + (1u << 20), 0);
+  const std::string path = testing::temp_dir() + "/sounds.dat";
+  testing::write_raw_zip(path, {{"bomb.dat", deflate_zlib(huge)}});
+  auto archive = Archive::open(path);
+  try {
+    load_sound(*archive, "bomb");
+    FAIL() << "the bomb was inflated";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("bomb.dat: inflates past"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+TEST(Recordings, AreListedOnce) {
+  std::set<std::string_view> names(needed_recordings().begin(),
+                                   needed_recordings().end());
+  EXPECT_EQ(names.size(), needed_recordings().size());
+}
+
+}  // namespace
+}  // namespace zindrel

@@ -1,0 +1,30 @@
+// From a sound's name to its archive entry.
+#include <gtest/gtest.h>
+
+#include "game/sound/sound_name.h"
+
+namespace zindrel {
+namespace {
+
+TEST(EntryName, FollowsTheArchiveNameRule) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"sounds/intro.ogg", "intro.dat"},
+      {"intro.ogg", "intro.dat"},
+      {"intro", "intro.dat"},
+      {"thanks.ogg", "thanks.dat"},
+      {"levelup", "levelup.dat"},
+      {"7", "7.dat"},
+      // ".ogg" elsewhere than at the end: nothing added, the last three
+      // characters still replaced.
+      {"a.ogg.b", "a.ogdat"},
+      {"x.oggy", "x.odat"},
+      // The folder is cut as seven leading characters wherever it appears.
+      {"my/sounds/x.ogg", "ds/x.dat"},
+  };
+  for (const auto& [sound, entry] : cases) {
+    EXPECT_EQ(entry_name(sound), entry) << sound;
+  }
+}
+
+}  // namespace
+}  // namespace zindrel

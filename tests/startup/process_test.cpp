@@ -1,0 +1,159 @@
+// The built program as a process: how it ends, on good and bad input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "game/sound/inflate.h"
+#include "game/sound/pack.h"
+#include "tests/support/packs.h"
+#include "tests/support/process.h"
+
+namespace zindrel {
+namespace {
+
+using testing::Outcome;
+using testing::read_file;
+using testing::run_process;
+using testing::temp_dir;
+using testing::write_file;
+using testing::write_raw_zip;
+
+const std::map<std::string, std::string> kDummy = {
+    {"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}};
+
+std::vector<std::uint8_t> tone() {
+  return read_file(std::string(ZINDREL_FIXTURES) + "/tone.ogg");
+}
+
+Outcome run_in(const std::string& folder,
+               const std::map<std::string, std::string>& env = kDummy,
+               double term_after = 0) {
+  return run_process(ZINDREL_RUN, folder, env, term_after, 20);
+}
+
+// Only one line, and no crash.
+void expect_clean_failure(const Outcome& out, const std::string& needle,
+                          const std::string& what) {
+  EXPECT_FALSE(out.timed_out) << what;
+  EXPECT_EQ(out.signal, 0) << what;
+  EXPECT_EQ(out.status, 1) << what;
+  EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1)
+      << what << ": " << out.err;
+  EXPECT_NE(out.err.find(needle), std::string::npos) << what << ": " << out.err;
+}
+
+TEST(Process, ACloseRequestEndsItWithZero) {
+  const std::string dir = temp_dir();
+  write_pack(dir + "/sounds.dat", {{"intro", tone()}});
+  Outcome out = run_in(dir, kDummy, 1.0);
+  EXPECT_FALSE(out.timed_out);
+  EXPECT_EQ(out.signal, 0);
+  EXPECT_EQ(out.status, 0) << out.err;
+}
+
+TEST(Process, StartedWithoutTheArchiveItFailsOnceTheWindowIsOpen) {
+  // The archive is opened by the main menu, after start-up: the message
+  // names it, not the window or the sound output.
+  expect_clean_failure(run_in(temp_dir()), "sounds.dat: cannot open",
+                       "no sounds.dat");
+}
+
+TEST(Process, WithoutASoundDeviceItFailsBeforeAnyWindow) {
+  std::map<std::string, std::string> env = kDummy;
+  env["SDL_AUDIODRIVER"] = "nonexistent";
+  env["SDL_VIDEODRIVER"] = "nonexistent";  // a window would fail louder
+  expect_clean_failure(run_in(temp_dir(), env), "the sound output",
+                       "no sound device");
+}
+
+// Flips the bits of one byte of `bytes` that lies inside `part`.
+void damage(std::vector<std::uint8_t>& bytes,
+            const std::vector<std::uint8_t>& part) {
+  auto at = std::search(bytes.begin(), bytes.end(), part.begin(), part.end());
+  ASSERT_NE(at, bytes.end());
+  at[static_cast<long>(part.size() / 2)] ^= 0xff;
+}
+
+// Marks every entry as encrypted, in its local and its central header.
+void encrypt(std::vector<std::uint8_t>& bytes) {
+  for (size_t i = 0; i + 10 < bytes.size(); ++i) {
+    if (bytes[i] == 'P' && bytes[i + 1] == 'K' && bytes[i + 2] == 3 &&
+        bytes[i + 3] == 4)
+      bytes[i + 6] |= 1;
+    if (bytes[i] == 'P' && bytes[i + 1] == 'K' && bytes[i + 2] == 1 &&
+        bytes[i + 3] == 2)
+      bytes[i + 8] |= 1;
+  }
+}
+
+TEST(Process, ABadArchiveEndsItWithOneLineThatSaysWhatIsWrong) {
+  const std::vector<std::uint8_t> zlib_tone = deflate_zlib(tone());
+  std::vector<std::uint8_t> wrong_check = zlib_tone;
+  wrong_check.back() ^= 0x01;  // the Adler-32 value
+  const std::vector<std::uint8_t> cut(zlib_tone.begin(),
+                                      zlib_tone.begin() + zlib_tone.size() / 2);
+  const std::string text = "not a sound";
+
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"not a ZIP", [](auto p) { write_file(p, {'h', 'e', 'l', 'l', 'o'}); },
+       "sounds.dat: cannot open the sound archive"},
+      {"empty file", [](auto p) { write_file(p, {}); }, "sounds.dat"},
+      {"truncated archive",
+       [&](auto p) {
+         write_pack(p, {{"intro", tone()}});
+         std::vector<std::uint8_t> b = read_file(p);
+         b.resize(b.size() / 2);
+         write_file(p, b);
+       },
+       "sounds.dat: cannot open the sound archive"},
+      {"a folder", [](auto p) { std::filesystem::create_directory(p); },
+       "sounds.dat: cannot open the sound archive"},
+      {"missing entry", [&](auto p) { write_pack(p, {{"outro", tone()}}); },
+       "entry intro.dat: not in the archive"},
+      {"CRC mismatch",
+       [&](auto p) {
+         write_raw_zip(p, {{"intro.dat", zlib_tone}});
+         std::vector<std::uint8_t> b = read_file(p);
+         damage(b, zlib_tone);
+         write_file(p, b);
+       },
+       "entry intro.dat: CRC error"},
+      {"encrypted entry",
+       [&](auto p) {
+         write_raw_zip(p, {{"intro.dat", zlib_tone}});
+         std::vector<std::uint8_t> b = read_file(p);
+         encrypt(b);
+         write_file(p, b);
+       },
+       "entry intro.dat: is encrypted"},
+      {"not a zlib stream",
+       [&](auto p) { write_raw_zip(p, {{"intro.dat", tone()}}); },
+       "entry intro.dat: is not a valid zlib stream"},
+      {"truncated zlib stream",
+       [&](auto p) { write_raw_zip(p, {{"intro.dat", cut}}); },
+       "entry intro.dat: zlib stream is truncated"},
+      {"wrong Adler-32",
+       [&](auto p) { write_raw_zip(p, {{"intro.dat", wrong_check}}); },
+       "entry intro.dat: is not a valid zlib stream"},
+      {"not audio",
+       [&](auto p) {
+         write_pack(p, {{"intro", {text.begin(), text.end()}}});
+       },
+       "entry intro.dat: cannot decode the sound"},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = temp_dir();
+    c.make(dir + "/sounds.dat");
+    expect_clean_failure(run_in(dir), c.says, c.what);
+    std::filesystem::remove_all(dir);
+  }
+}
+
+}  // namespace
+}  // namespace zindrel

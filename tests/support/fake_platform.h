@@ -1,0 +1,128 @@
+// fake_platform.h: a scripted platform for testing the game's logic.
+//
+// Time is virtual: it moves only when the game sleeps, so a whole game runs
+// in milliseconds. Key events are queued for given moments; the mixer keeps
+// no audio but knows which recording started on which channel, when, and
+// when it ends. A recording's bytes are the text "FAKE <name> <seconds>"
+// (see fake_sound); anything else fails to decode, as noise would.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/platform/platform.h"
+
+namespace zindrel::testing {
+
+// Thrown when the game polls many times without the clock moving: a loop
+// that would spin a processor core. Not a std::exception, so piggy's
+// handler lets it through.
+struct Spinning {};
+
+std::vector<std::uint8_t> fake_sound(const std::string& name, double seconds);
+
+class FakePlatform : public Platform {
+ public:
+  struct Start {
+    double time;
+    int channel;
+    std::string sound;  // the recording's base name
+    int repeats;
+  };
+
+  // Script.
+  void press(double at, int sym);  // a key-down at virtual time `at`
+  void quit(double at);            // a close request
+  void post(double at, Event event);
+  // Called at every take_events, before the queue is read; a scripted
+  // player reacts here to what it has heard.
+  std::function<void(FakePlatform&)> on_poll;
+
+  // Faults to inject.
+  bool audio_fails = false;
+  bool window_fails = false;
+  bool music_missing = false;
+  bool opener_fails = false;
+  std::function<void()> on_flush;  // may throw
+
+  // What happened.
+  std::optional<AudioFormat> audio;
+  std::vector<std::string> calls;  // start-up, halts and music, in order
+  std::vector<Start> starts;       // every sound started
+  int width = 0, height = 0;
+  std::string caption;
+  int flushes = 0;
+  int decoded = 0, released = 0;
+  std::vector<std::string> opened;  // documents
+  bool video_stopped = false, was_shut_down = false;
+
+  struct Channel {
+    std::string sound;
+    double start = 0, length = 0;
+    int repeats = 0;
+    bool active = false;
+    int volume = kFullVolume, left = kFullGain, right = kFullGain;
+  };
+  Channel channel[kMixerChannels];
+
+  struct Music {
+    std::string path;
+    int volume = kFullVolume;
+    double start_time = 0, position = 0;
+    bool active = false;
+  } music;
+  double music_length = 120.0;
+  bool music_playing() const;
+
+  double clock = 1000.0;
+
+  // The sounds started on `ch` (all channels if -1), by base name.
+  std::vector<std::string> heard(int ch = -1) const;
+
+  // Platform.
+  void open_audio(const AudioFormat& format) override;
+  void start_video() override;
+  void open_window(int width, int height) override;
+  void set_caption(const std::string& caption) override;
+  void stop_video() override;
+  void shut_down() override;
+  void post_user_event() override;
+  std::vector<Event> take_events() override;
+  void flush_streams() override;
+  void play_sound(int ch, std::span<const std::uint8_t> data,
+                  int repeats) override;
+  void set_panning(int ch, int left, int right) override;
+  void set_volume(int ch, int volume) override;
+  int volume(int ch) override;
+  bool playing(int ch) override;
+  void halt(int ch) override;
+  void load_music(const std::string& path) override;
+  void set_music_volume(int volume) override;
+  void play_music(double start_seconds) override;
+  void halt_music() override;
+  double now() override;
+  void sleep(double seconds) override;
+  int random(int low, int high) override;
+  std::string working_directory() override;
+  void open_document(const std::string& path) override;
+
+  std::function<int(int, int)> chance;  // replaces the seeded draw if set
+  std::string cwd = "/games/zindrel";
+
+ private:
+  bool sounding(const Channel& c) const;
+  struct Queued {
+    double at;
+    Event event;
+  };
+  std::vector<Queued> queue_;
+  std::mt19937 engine_{0x5eed};
+  int idle_polls_ = 0;
+};
+
+}  // namespace zindrel::testing
