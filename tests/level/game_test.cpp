@@ -298,20 +298,25 @@ TEST_F(Level1, TheAnnouncementRepeatsTwentySecondsAfterEachPlayingEnds) {
 
 TEST_F(Level1, KeysOfTheReplayAreDroppedAndTheLastOfThePauseAnswers) {
   struct Case {
-    int first, last;  // pressed during the pause
+    std::vector<int> pause, later;  // keys pressed during and after the pause
     Names ending;
   };
-  const Case cases[] = {{kUp, kRight, {"enter", "enter", "levelup"}},
-                        {kRight, kUp, {"wrong", "lose"}}};
+  const Case cases[] = {
+      {{}, {kRight, kRight}, {"enter", "enter", "levelup"}},
+      {{kUp, kRight}, {kRight}, {"enter", "enter", "levelup"}},
+      {{kRight, kUp}, {kRight}, {"wrong", "lose"}}};
   for (const Case& c : cases) {
     Rig rig;
     rig.s.gametype = "arrows";
     rig.os.chance = [](int low, int) { return low; };
     rig.os.press(T0 + 7, kReturn);
     rig.os.press(T0 + 7.8, kLeft);  // during the replay: would be wrong
-    rig.os.press(T0 + 8.8, c.first);
-    rig.os.press(T0 + 9.2, c.last);
-    rig.os.press(T0 + 10.5, kRight);
+    for (std::size_t i = 0; i < c.pause.size(); ++i) {
+      rig.os.press(T0 + 8.8 + 0.4 * i, c.pause[i]);
+    }
+    for (std::size_t i = 0; i < c.later.size(); ++i) {
+      rig.os.press(T0 + 10.5 + 0.2 * i, c.later[i]);
+    }
     rig.os.quit(T0 + 14);
     try {
       game(rig.s, 1, 1);
