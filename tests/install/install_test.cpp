@@ -59,6 +59,7 @@ TEST(Install, TheLauncherStartsTheGameInItsDataFolderFromAMovedPrefix) {
   EXPECT_FALSE(out.timed_out);
   EXPECT_EQ(out.signal, 0);
   EXPECT_EQ(out.status, 0) << out.err;
+  fs::remove_all(top);
 }
 
 }  // namespace
