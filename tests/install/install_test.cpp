@@ -5,8 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/sound/pack.h"
-#include "game/sound/recordings.h"
 #include "tests/support/packs.h"
 #include "tests/support/process.h"
 
@@ -14,7 +12,6 @@ namespace zindrel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::read_file;
 using testing::temp_dir;
 
 // The Exec= value of a desktop entry, or "" if it has none.
@@ -34,16 +31,9 @@ TEST(Install, TheLauncherStartsTheGameInItsDataFolderFromAMovedPrefix) {
                               "\" >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-  const fs::path data = top / "a/share/zindrel";
-  if (!fs::exists(data / "sounds.dat")) {
-    // No data staged by the build yet: a pack of real tones stands in.
-    std::map<std::string, std::vector<std::uint8_t>> sounds;
-    const auto tone = read_file(std::string(ZINDREL_FIXTURES) + "/tone.ogg");
-    for (std::string_view base : needed_recordings()) {
-      sounds[std::string(base)] = tone;
-    }
-    fs::create_directories(data);
-    write_pack((data / "sounds.dat").string(), sounds);
+  // The build stages the data; the install must carry all of it.
+  for (const char* file : {"sounds.dat", "countdown.ogg", "readme.txt"}) {
+    EXPECT_TRUE(fs::exists(top / "a/share/zindrel" / file)) << file;
   }
   // Moved after installing: nothing may point back at the first prefix.
   fs::rename(top / "a", top / "b");
