@@ -16,16 +16,42 @@ std::string zip_message(int code) {
   return text;
 }
 
+// ZIP_CHECKCONS catches truncated and inconsistent archives at open time.
+constexpr int kOpenFlags = ZIP_RDONLY | ZIP_CHECKCONS;
+
+[[noreturn]] void refuse(const std::string& path, const std::string& why) {
+  throw Error(path + ": cannot open the sound archive: " + why);
+}
+
 }  // namespace
 
 std::unique_ptr<Archive> Archive::open(const std::string& path) {
   int code = 0;
-  // ZIP_CHECKCONS catches truncated and inconsistent archives at open time.
-  zip_t* handle = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (handle == nullptr) {
-    throw Error(path + ": cannot open the sound archive: " + zip_message(code));
-  }
+  zip_t* handle = zip_open(path.c_str(), kOpenFlags, &code);
+  if (handle == nullptr) refuse(path, zip_message(code));
   return std::unique_ptr<Archive>(new Archive(path, handle));
+}
+
+std::unique_ptr<Archive> Archive::open_bytes(std::vector<std::uint8_t> bytes,
+                                             const std::string& path) {
+  zip_error_t error;
+  zip_error_init(&error);
+  // The source only borrows the bytes; the archive keeps them alive.
+  zip_source_t* source =
+      zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_t* handle = source == nullptr
+                      ? nullptr
+                      : zip_open_from_source(source, kOpenFlags, &error);
+  if (handle == nullptr) {
+    if (source != nullptr) zip_source_free(source);
+    std::string why = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    refuse(path, why);
+  }
+  zip_error_fini(&error);
+  std::unique_ptr<Archive> archive(new Archive(path, handle));
+  archive->bytes_ = std::move(bytes);  // moving keeps the buffer in place
+  return archive;
 }
 
 Archive::Archive(std::string path, zip_t* handle)

@@ -16,6 +16,10 @@ class Archive {
   // Opens `path` for reading. Throws Error naming the file if it is missing,
   // unreadable or not a ZIP archive.
   static std::unique_ptr<Archive> open(const std::string& path);
+  // Opens an archive held in memory, named `path` in messages; fails as
+  // open does.
+  static std::unique_ptr<Archive> open_bytes(std::vector<std::uint8_t> bytes,
+                                             const std::string& path);
   ~Archive();
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
@@ -35,6 +39,7 @@ class Archive {
   Archive(std::string path, struct zip* handle);
   std::string path_;
   struct zip* handle_;
+  std::vector<std::uint8_t> bytes_;  // what open_bytes reads from
 };
 
 }  // namespace zindrel

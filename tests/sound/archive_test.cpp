@@ -22,6 +22,26 @@ TEST(Archive, ReadsEveryNeededRecordingOfAPack) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "FAKE 7 0.5");
 }
 
+TEST(Archive, OpensFromMemoryAsFromAFile) {
+  const std::string path = testing::temp_dir() + "/sounds.dat";
+  testing::write_fake_pack(path);
+  std::vector<std::uint8_t> bytes = testing::read_file(path);
+  auto archive = Archive::open_bytes(bytes, "in memory");
+  EXPECT_EQ(archive->names().size(), needed_recordings().size());
+  std::vector<std::uint8_t> sound = load_sound(*archive, "enter");
+  EXPECT_EQ(std::string(sound.begin(), sound.end()), "FAKE enter 0.5");
+
+  bytes.resize(bytes.size() - 10);  // the end of the central directory is cut
+  try {
+    Archive::open_bytes(bytes, "in memory");
+    FAIL() << "a truncated archive opened";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("in memory: cannot open"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
 TEST(Archive, RefusesAnEntryThatInflatesPastTheBound) {
   // 65 MiB of silence packs into a few dozen kilobytes.
   std::vector<std::uint8_t> huge(kMaxEntryBytes + (1u << 20), 0);
