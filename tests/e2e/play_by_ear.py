@@ -1,0 +1,657 @@
+#!/usr/bin/python3
+"""play_by_ear.py: plays the built game on a virtual display, by ear.
+
+Starts its own Xvfb, runs the game in a folder holding a pack of distinct
+tones, captures the real mix through SDL's disk audio driver, recognises the
+recordings in the capture by their tones and answers with real X key events.
+Prints one line saying what was expected and what was heard when the game
+does not answer as a player would hear it, and exits 1.
+
+    play_by_ear.py --run PATH --soundpack PATH [--keep DIR]
+"""
+import argparse
+import bisect
+import concurrent.futures
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import wave
+
+import numpy as np
+
+RATE = 44100
+WINDOW = 2048  # analysis window: 46 ms, 21.5 Hz a bin
+HOP = 441  # 10 ms between analysis frames
+BUFFER = 2048  # the game's mixer buffer, in frames
+CAPTION = "Zindrel. By Corvath."
+BACKGROUND = ("menumusic", "countdown")  # sounds under everything else
+SAME_PASS = 0.02 * RATE  # sounds started in one pass land this close
+
+
+class Heard(Exception):
+    """The game did not sound as expected; the message says how."""
+
+
+def tone(bin_, seconds, amplitude, gap=0.08, fade=0.005):
+    """A sine on an analysis bin's centre, faded in and out, then silence:
+    the silence keeps two plays of one recording apart in the capture."""
+    n = int(seconds * RATE)
+    t = np.arange(n)
+    x = amplitude * np.sin(2 * np.pi * bin_ * t / WINDOW)
+    f = int(fade * RATE)
+    ramp = 0.5 - 0.5 * np.cos(np.pi * np.arange(f) / f)
+    x[:f] *= ramp
+    x[n - f:] *= ramp[::-1]
+    return np.concatenate([x, np.zeros(int(gap * RATE))])
+
+
+def write_ogg(path, x):
+    wav = path[:-4] + ".wav"
+    pcm = (np.clip(x, -1, 1) * 32767).astype("<i2")
+    with wave.open(wav, "wb") as w:
+        w.setnchannels(2)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(np.repeat(pcm, 2).tobytes())
+    subprocess.run(["sox", wav, path], check=True)
+    os.remove(wav)
+
+
+def decode(path):
+    raw = subprocess.run(
+        ["sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16",
+         "-c", "2", "-r", str(RATE), "-"],
+        check=True, stdout=subprocess.PIPE).stdout
+    return np.frombuffer(raw, "<i2").reshape(-1, 2).mean(axis=1) / 32768.0
+
+
+def spectra(mono, bins=None):
+    """Magnitudes of Hann-windowed frames, HOP apart: (frames, bins)."""
+    if len(mono) < WINDOW:
+        return np.zeros((0, WINDOW // 2 + 1 if bins is None else len(bins)))
+    frames = np.lib.stride_tricks.sliding_window_view(mono, WINDOW)[::HOP]
+    spec = np.abs(np.fft.rfft(frames * np.hanning(WINDOW), axis=1))
+    return spec if bins is None else spec[:, bins]
+
+
+def needed_recordings(soundpack, work):
+    """The recordings the game needs, as the sound-pack tool lists them."""
+    probe = os.path.join(work, "probe")
+    archive = probe + ".dat"
+    os.makedirs(probe)
+    write_ogg(os.path.join(probe, "probe.ogg"), tone(20, 0.05, 0.1))
+    subprocess.run([soundpack, "pack", probe, archive], check=True,
+                   stdout=subprocess.DEVNULL)
+    listing = subprocess.run([soundpack, "check", archive], env=dict(
+        os.environ, SDL_AUDIODRIVER="dummy"),
+                             stdout=subprocess.PIPE, text=True).stdout
+    names = re.findall(r"entry (\S+)\.dat: not in the archive", listing)
+    shutil.rmtree(probe)
+    os.remove(archive)
+    if len(names) < 10:
+        raise Heard("soundpack check listed %d needed recordings, expected "
+                    "the game's whole list: %s" % (len(names), listing[:200]))
+    return names
+
+
+class Pack:
+    """The game's data folder: one tone per recording, and what the tones
+    look like once decoded, which is what the ear listens for."""
+
+    LENGTHS = {"intro": 0.6, "thanks": 0.5, "levelup": 0.3, "wrong": 0.3,
+               "lose": 0.4}
+
+    def __init__(self, soundpack, folder):
+        self.folder = folder
+        sounds = os.path.join(folder, "sounds")
+        os.makedirs(sounds)
+        names = needed_recordings(soundpack, os.path.dirname(folder))
+        jobs = {}
+        for i, name in enumerate(names):
+            # Bins three apart, well clear of the low drones below them.
+            if name == "menumusic":
+                x = tone(6, 44032 / RATE, 0.25, gap=0, fade=0)
+            else:
+                x = tone(16 + 3 * i, self.LENGTHS.get(name, 0.15), 0.2)
+            jobs[name] = os.path.join(sounds, name + ".ogg")
+            jobs[name + "@"] = x
+        countdown = os.path.join(folder, "countdown.ogg")
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            done = [pool.submit(write_ogg, jobs[n], jobs[n + "@"])
+                    for n in names]
+            done.append(pool.submit(write_ogg, countdown,
+                                    tone(10, 30, 0.08, gap=0)))
+            for d in done:
+                d.result()
+            decoded = dict(zip(names, pool.map(decode,
+                                               [jobs[n] for n in names])))
+            decoded["countdown"] = decode(countdown)
+        subprocess.run([soundpack, "pack", sounds,
+                        os.path.join(folder, "sounds.dat")],
+                       check=True, stdout=subprocess.DEVNULL)
+        checked = subprocess.run(
+            [soundpack, "check", os.path.join(folder, "sounds.dat")],
+            stdout=subprocess.PIPE, text=True, env=dict(
+                os.environ, SDL_AUDIODRIVER="dummy"))
+        if checked.returncode != 0:
+            raise Heard("soundpack check refused the test pack: "
+                        + checked.stdout.strip().splitlines()[-1])
+        shutil.rmtree(sounds)
+        with open(os.path.join(folder, "readme.txt"), "w") as f:
+            f.write("Zindrel: a test pack of tones.\n")
+
+        # Each recording is known by the strongest bin of its decoded tone,
+        # how loud that bin gets, and how long it stays audible.
+        self.names, self.bins, self.refs, self.lengths = [], [], [], {}
+        for name, mono in decoded.items():
+            spec = spectra(mono)
+            bin_ = int(np.argmax(spec[:, 2:].sum(axis=0))) + 2
+            ref = float(spec[:, bin_].max())
+            self.names.append(name)
+            self.bins.append(bin_)
+            self.refs.append(ref)
+            self.lengths[name] = (spec[:, bin_] >= 0.5 * ref).sum() * HOP / RATE
+        order = sorted(self.bins)
+        if len(set(order)) != len(order) or min(np.diff(order)) < 2:
+            raise Heard("the decoded test tones share analysis bins")
+
+
+class Occurrence:
+    """One recording sounding once in the capture, from onset to end
+    (in capture frames; end is None while it still sounds)."""
+
+    def __init__(self, name, first):
+        self.name, self.first, self.last = name, first, None
+        self.onset = self.end = None
+
+    def __repr__(self):
+        return self.name
+
+
+class Ear:
+    """Reads the capture file as the game writes it, and tells which
+    recordings sound in it and when."""
+
+    def __init__(self, path, pack):
+        self.path, self.pack = path, pack
+        self.bins = np.array(pack.bins)
+        self.thresholds = 0.25 * np.array(pack.refs)
+        self.lock = threading.Lock()
+        self.raw = bytearray()
+        self.log_time, self.log_frames = [], []  # when the file grew to n
+        self.mono = np.zeros(0)
+        self.mags = np.zeros((0, len(pack.bins)))
+        self.sounding = {}  # recording index -> open Occurrence
+        self.heard = []
+        self.stopped = threading.Event()
+        self.thread = threading.Thread(target=self._listen, daemon=True)
+        self.thread.start()
+
+    def _listen(self):
+        f = None
+        while not self.stopped.is_set():
+            if f is None:
+                try:
+                    f = open(self.path, "rb")
+                except FileNotFoundError:
+                    time.sleep(0.001)
+                    continue
+            data = f.read()
+            if data:
+                now = time.monotonic()
+                with self.lock:
+                    self.raw += data
+                    self.log_time.append(now)
+                    self.log_frames.append(len(self.raw) // 4)
+            else:
+                time.sleep(0.001)
+        if f:
+            f.close()
+
+    def stop(self):
+        self.stopped.set()
+        self.thread.join()
+
+    def frames(self):
+        with self.lock:
+            return len(self.raw) // 4
+
+    def frames_at(self, when):
+        """How much of the capture had been written at monotonic `when`."""
+        with self.lock:
+            i = bisect.bisect_right(self.log_time, when)
+            return self.log_frames[i - 1] if i else 0
+
+    def written(self, frame):
+        """When the mixer buffer holding `frame` was written, or None."""
+        with self.lock:
+            i = bisect.bisect_right(self.log_frames, frame)
+            return self.log_time[i] if i < len(self.log_time) else None
+
+    def update(self):
+        with self.lock:
+            n = len(self.raw) // 4
+            new = bytes(self.raw[len(self.mono) * 4:n * 4])
+        if new:
+            pcm = np.frombuffer(new, "<i2").reshape(-1, 2)
+            self.mono = np.concatenate([self.mono, pcm.mean(axis=1) / 32768.0])
+        done = len(self.mags)
+        available = (len(self.mono) - WINDOW) // HOP + 1
+        if available <= done:
+            return
+        part = spectra(self.mono[done * HOP:(available - 1) * HOP + WINDOW],
+                       self.bins)
+        self.mags = np.concatenate([self.mags, part])
+        for j in range(done, available):
+            active = self.mags[j] >= self.thresholds
+            for r in np.flatnonzero(active):
+                if r not in self.sounding:
+                    o = Occurrence(self.pack.names[r], j)
+                    self.sounding[r] = o
+                    self.heard.append(o)
+            for r in [r for r in self.sounding if not active[r]]:
+                self.sounding.pop(r).last = j
+        for r, o in list(self.sounding.items()) + [
+                (self.pack.names.index(o.name), o) for o in self.heard[-64:]
+                if o.last is not None and o.end is None]:
+            self._edges(r, o)
+        self.heard.sort(key=lambda o: o.onset)
+
+    def _edges(self, r, o):
+        """Onset and end where the tone's bin crosses half its peak: with a
+        Hann window that is where the tone's edge sits mid-window."""
+        col = self.mags[:, r]
+        stop = o.last if o.last is not None else len(col)
+        half = 0.5 * col[o.first:stop].max()
+        j = o.first + int(np.argmax(col[o.first:stop] >= half))
+        lo = col[j - 1] if j > 0 else 0.0
+        frac = (half - lo) / max(col[j] - lo, 1e-12)
+        o.onset = (j - 1 + frac) * HOP + WINDOW / 2
+        if o.last is not None:
+            k = stop - 1 - int(np.argmax(col[o.first:stop][::-1] >= half))
+            hi = col[k + 1] if k + 1 < len(col) else 0.0
+            frac = (col[k] - half) / max(col[k] - hi, 1e-12)
+            o.end = (k + frac) * HOP + WINDOW / 2
+
+    def foreground(self, after):
+        return [o for o in self.heard
+                if o.onset >= after and o.name not in BACKGROUND]
+
+    def sounds(self, name, frame):
+        """Whether `name` sounds at capture `frame`."""
+        return any(o.name == name and o.onset <= frame and
+                   (o.end is None or o.end >= frame) for o in self.heard)
+
+
+def describe(groups):
+    if not groups:
+        return "nothing"
+    return ", ".join("+".join(sorted(g)) if len(g) > 1 else g[0]
+                     for g in groups)
+
+
+def grouped(occurrences):
+    """Occurrences in onset order, those of one pass of the game together."""
+    groups = []
+    for o in occurrences:
+        if groups and o.onset - groups[-1][-1].onset < SAME_PASS:
+            groups[-1].append(o)
+        else:
+            groups.append([o])
+    return groups
+
+
+class Display:
+    """An Xvfb of our own on the first free display from :90 up."""
+
+    def __init__(self):
+        for number in range(90, 140):
+            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists(
+                    "/tmp/.X11-unix/X%d" % number):
+                continue
+            proc = subprocess.Popen(
+                ["Xvfb", ":%d" % number, "-nolisten", "tcp", "-screen", "0",
+                 "800x600x24"], stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and proc.poll() is None:
+                if os.path.exists("/tmp/.X11-unix/X%d" % number):
+                    self.proc, self.name = proc, ":%d" % number
+                    self._keycodes()
+                    return
+                time.sleep(0.02)
+            proc.kill()
+            proc.wait()
+        raise Heard("no free X display from :90 to :139 for Xvfb")
+
+    def _keycodes(self):
+        from Xlib import XK, display
+        d = display.Display(self.name)
+        self.keycode = {k: d.keysym_to_keycode(XK.string_to_keysym(k))
+                        for k in ("Shift_L", "Shift_R", "Control_L",
+                                  "Control_R", "Alt_L", "Alt_R")}
+        d.close()
+
+    def stop(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+
+# Key names of the game -> what xdotool is given. The modifiers go by
+# keycode: by name xdotool picks the left-hand key for either side.
+X_KEYS = {"up": "Up", "down": "Down", "left": "Left", "right": "Right",
+          "return": "Return", "tab": "Tab", "space": "space",
+          "escape": "Escape"}
+MODIFIERS = {"lshift": "Shift_L", "rshift": "Shift_R", "lctrl": "Control_L",
+             "rctrl": "Control_R", "alt": "Alt_L", "ralt": "Alt_R"}
+
+
+class Game:
+    """One run of the game under the display, with its ear."""
+
+    def __init__(self, args, pack, display, label):
+        self.args, self.pack, self.display, self.label = args, pack, display, label
+        self.capture = os.path.join(args.work, label + ".raw")
+        self.env = dict(os.environ, DISPLAY=display.name)
+        for k in list(self.env):
+            if k.startswith("SDL_"):
+                del self.env[k]
+        game_env = dict(self.env, SDL_VIDEODRIVER="x11",
+                        SDL_AUDIODRIVER="disk",
+                        SDL_DISKAUDIOFILE=self.capture,
+                        SDL_DISKAUDIODELAY="46")
+        self.stderr = open(os.path.join(args.work, label + ".err"), "w+")
+        self.ear = Ear(self.capture, pack)
+        self.proc = subprocess.Popen([args.run], cwd=pack.folder,
+                                     env=game_env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL,
+                                     stderr=self.stderr)
+        self.ended_at = None
+        self.last_press = None
+        self.timings = []  # (what, seconds from xdotool's start, from its end)
+        try:
+            self.window = self._find_window()
+        except BaseException:
+            self.close()
+            raise
+
+    def fail(self, message):
+        raise Heard("%s: %s" % (self.label, message))
+
+    def alive(self, what):
+        status = self.proc.poll()
+        if status is not None:
+            self.stderr.seek(0)
+            err = self.stderr.read().strip().splitlines()
+            self.fail("the game ended with status %s while %s%s" % (
+                status, what, (": " + err[-1]) if err else ""))
+
+    def _find_window(self):
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            self.alive("its window was awaited")
+            found = subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name",
+                 "^" + re.escape(CAPTION) + "$"], env=self.env,
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            ids = found.stdout.split()
+            if ids:
+                window = ids[0]
+                subprocess.run(["xdotool", "windowfocus", "--sync", window],
+                               env=self.env, check=True, timeout=10,
+                               stderr=subprocess.DEVNULL)
+                return window
+            time.sleep(0.05)
+        self.fail("expected a window named %r within 15 s, found none"
+                  % CAPTION)
+
+    def window_facts(self):
+        name = subprocess.run(["xdotool", "getwindowname", self.window],
+                              env=self.env, stdout=subprocess.PIPE,
+                              text=True, check=True).stdout.strip()
+        info = subprocess.run(["xwininfo", "-id", self.window], env=self.env,
+                              stdout=subprocess.PIPE, text=True,
+                              check=True).stdout
+        width = re.search(r"Width: (\d+)", info).group(1)
+        height = re.search(r"Height: (\d+)", info).group(1)
+        return name, "%sx%s" % (width, height)
+
+    def press(self, key):
+        """Types `key` (a key name of the game) into the focused window.
+        Gives the capture position no answer can come before."""
+        self.alive("%s was to be pressed" % key)
+        xkey = X_KEYS.get(key, key)
+        if key in MODIFIERS:
+            xkey = str(self.display.keycode[MODIFIERS[key]])
+        start = time.monotonic()
+        after = self.ear.frames_at(start)
+        subprocess.run(["xdotool", "key", xkey], env=self.env, check=True,
+                       timeout=10, stderr=subprocess.DEVNULL)
+        self.last_press = (key, start, time.monotonic())
+        return after
+
+    def hear(self, after, expected, within, what, timed=True):
+        """Waits until the sounds expected after capture frame `after` have
+        sounded and checks that they are the first ones heard there.
+        `expected` is a list whose items are a recording's name or a tuple of
+        names started together. Gives the occurrences, grouped."""
+        want = [list(e) if isinstance(e, tuple) else [e] for e in expected]
+        count = sum(len(w) for w in want)
+        deadline = time.monotonic() + within
+        while True:
+            self.ear.update()
+            got = self.ear.foreground(after)
+            settled = len(got) > count or (
+                len(got) == count and
+                self.ear.frames() > got[-1].onset + SAME_PASS + BUFFER)
+            if settled or time.monotonic() > deadline:
+                break
+            if self.proc.poll() is not None:
+                self.ear.update()
+                got = self.ear.foreground(after)
+                break
+            time.sleep(0.005)
+        groups = grouped(got)[:len(want)]
+        names = [[o.name for o in g] for g in groups]
+        if [sorted(g) for g in names] != [sorted(w) for w in want]:
+            self.alive("%s was awaited (heard %s)" % (describe(want),
+                                                       describe(names)))
+            self.fail("%s: expected %s, heard %s" % (
+                what, describe(want), describe(names)))
+        if timed and self.last_press:
+            self._time(what, groups[0][0])
+        return groups
+
+    def _time(self, what, occurrence):
+        # A sound starts at the head of a mixer buffer; the onset found in
+        # the capture may land a little before that head.
+        head = int((occurrence.onset + 256) // BUFFER) * BUFFER
+        written = None
+        deadline = time.monotonic() + 2
+        while written is None and time.monotonic() < deadline:
+            written = self.ear.written(head)
+            time.sleep(0.002)
+        if written is not None:
+            key, start, end = self.last_press
+            self.timings.append((what, key, written - start, written - end))
+        self.last_press = None
+
+    def wait_end(self, occurrence, within, what):
+        deadline = time.monotonic() + within
+        while occurrence.end is None:
+            self.ear.update()
+            if time.monotonic() > deadline:
+                self.fail("%s: expected %s to end within %.1f s, it went on"
+                          % (what, occurrence.name, within))
+            self.alive("the end of %s was awaited" % occurrence.name)
+            time.sleep(0.005)
+        return occurrence.end
+
+    def quiet(self, after, seconds, what):
+        """Checks that nothing but the background sounds for `seconds` of
+        capture after frame `after`."""
+        until = after + seconds * RATE
+        deadline = time.monotonic() + seconds + 5
+        while self.ear.frames() < until + WINDOW:
+            self.alive(what)
+            if time.monotonic() > deadline:
+                self.fail("%s: the capture stalled" % what)
+            time.sleep(0.01)
+        self.ear.update()
+        extra = [o for o in self.ear.foreground(after) if o.onset < until]
+        if extra:
+            self.fail("%s: expected silence, heard %s" % (
+                what, describe([[o.name for o in g] for g in grouped(extra)])))
+
+    def close_request(self):
+        """What a window manager sends when the player closes the window."""
+        from Xlib import X, display
+        from Xlib.protocol import event
+        d = display.Display(self.display.name)
+        w = d.create_resource_object("window", int(self.window))
+        message = event.ClientMessage(
+            window=w, client_type=d.intern_atom("WM_PROTOCOLS"),
+            data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime,
+                       0, 0, 0]))
+        w.send_event(message, event_mask=X.NoEventMask)
+        d.flush()
+        d.close()
+
+    def ends(self, within, what):
+        """Waits for the process to end; gives its exit status."""
+        try:
+            status = self.proc.wait(within)
+        except subprocess.TimeoutExpired:
+            self.fail("%s: expected the game to end within %.0f s, it ran on"
+                      % (what, within))
+        self.ended_at = time.monotonic()
+        return status
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.ear.stop()
+        self.stderr.close()
+
+
+def check(game, cond, message):
+    if not cond:
+        game.fail(message)
+
+
+def opening(game):
+    """The window, and the opening introduction heard to its end."""
+    name, size = game.window_facts()
+    check(game, name == CAPTION,
+          "expected the caption %r, saw %r" % (CAPTION, name))
+    check(game, size == "400x300", "expected a 400x300 window, saw " + size)
+    (intro,), = game.hear(0, ["intro"], 10, "the opening", timed=False)
+    return intro
+
+
+def closed_by_request(game, where):
+    """Sends close requests until the game ends; it must end with 0.
+    A request the game lets pass is reported: it is the game's fault, but
+    the players' way out still works when they click again."""
+    what = "a close request " + where
+    for attempt in range(1, 4):
+        game.close_request()
+        try:
+            status = game.proc.wait(2)
+        except subprocess.TimeoutExpired:
+            print("WARNING: %s: %s was not answered within 2 s (try %d)"
+                  % (game.label, what, attempt))
+            continue
+        check(game, status == 0,
+              "%s: expected exit status 0, got %s" % (what, status))
+        return
+    game.fail("%s: expected the game to end, it ran on after 3 requests"
+              % what)
+
+
+def close_in_menu(args, pack, display):
+    """Space cuts the opening short; a close request then ends the game
+    with status 0."""
+    game = Game(args, pack, display, "close-in-menu")
+    try:
+        intro = opening(game)
+        after = game.press("space")
+        end = game.wait_end(intro, 2, "Space during the opening")
+        length = (end - intro.onset) / RATE
+        check(game, length < pack.lengths["intro"] - 0.1,
+              "Space during the opening: expected the introduction cut "
+              "short, it sounded %.2f s of %.2f s" % (
+                  length, pack.lengths["intro"]))
+        check(game, end >= after - BUFFER,
+              "Space during the opening: the introduction ended before the "
+              "key was sent")
+        closed_by_request(game, "in the menu")
+        return game.timings
+    finally:
+        game.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--run", required=True)
+    parser.add_argument("--soundpack", required=True)
+    parser.add_argument("--keep", help="keep the pack and captures here")
+    args = parser.parse_args()
+    args.run, args.soundpack = map(os.path.abspath, (args.run, args.soundpack))
+    args.work = args.keep or tempfile.mkdtemp(prefix="zindrel-e2e-")
+    os.makedirs(args.work, exist_ok=True)
+    display = None
+    started = time.monotonic()
+    try:
+        pack = Pack(args.soundpack, os.path.join(args.work, "pack"))
+        display = Display()
+        timings = []
+        for scenario in SCENARIOS:
+            timings += scenario(args, pack, display)
+    except Heard as e:
+        print("FAIL: %s" % e)
+        return 1
+    finally:
+        if display:
+            display.stop()
+        if not args.keep:
+            shutil.rmtree(args.work, ignore_errors=True)
+    report(timings)
+    print("e2e: %d scenarios passed in %.0f s" % (len(SCENARIOS),
+                                                  time.monotonic() - started))
+    return 0
+
+
+def report(timings):
+    """Key-to-sound times: from xdotool being started (and from its return)
+    to the writing of the first mixer buffer that carries the answer."""
+    if not timings:
+        return
+    print("key-to-sound, from xdotool's start / from its return, in ms:")
+    for what, key, start, end in timings:
+        print("  %-44s %-8s %6.1f / %6.1f" % (what, key, start * 1e3,
+                                             end * 1e3))
+    starts = np.array([t[2] for t in timings]) * 1e3
+    ends = np.array([t[3] for t in timings]) * 1e3
+    print("  %d keys: from start median %.1f, max %.1f; from return median "
+          "%.1f, min %.1f, max %.1f" % (
+              len(timings), np.median(starts), starts.max(),
+              np.median(ends), ends.min(), ends.max()))
+
+
+SCENARIOS = [close_in_menu]
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    sys.exit(main())
