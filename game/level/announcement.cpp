@@ -1,0 +1,24 @@
+// announcement.cpp: the level announcement.
+#include "game/level/announcement.h"
+
+#include "game/sound/sequence.h"
+
+namespace zindrel {
+
+std::vector<std::string> announcement(int level, int seconds, int count) {
+  std::vector<std::string> names = {"thisislevel.ogg"};
+  auto say = [&names](int number) {
+    for (std::string& word : getnumbers(number)) names.push_back(word);
+  };
+  say(level);
+  names.push_back("youhave.ogg");
+  say(seconds);
+  names.push_back("seconds.ogg");
+  names.push_back("therewillbe.ogg");
+  say(count);
+  names.push_back("items.ogg");
+  names.push_back("inthissequence.ogg");
+  return names;
+}
+
+}  // namespace zindrel

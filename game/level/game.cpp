@@ -1,0 +1,118 @@
+// game.cpp: one game, from the first level's announcement to its end.
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/input/input.h"
+#include "game/level/announcement.h"
+#include "game/level/keys.h"
+#include "game/level/level.h"
+#include "game/sound/play.h"
+#include "game/sound/sequence.h"
+
+namespace zindrel {
+namespace {
+
+constexpr int kLevels = 20;
+constexpr double kRepeatAfter = 20.0;  // seconds between announcements
+constexpr double kPauseBeforeAnswers = 1.0;
+// Each pass of the game's loop yields the processor this long, so that
+// waiting for a key costs next to nothing and a key is still answered at
+// once.
+constexpr double kPassPause = 0.001;
+
+struct Level {
+  Level(int step, int replay) : t(step), rt(replay) {}
+  int t;  // the time step, in seconds
+  int rt;
+  int level = 1;
+  int max = 20 * t;  // the first level's limit, in seconds
+  int kl = max;      // this level's limit
+  bool inlevel = false;
+  double tn = 0;     // when the announcement is next due
+  std::vector<std::string> sequence;
+  std::size_t good = 0;
+};
+
+void start(State& s, Level& g) {
+  play(s, "enter", 4, 0, 0);
+  play(s, "yoursequenceis.ogg", 3, 0, 1);
+  const std::vector<std::string>& list = items(s.gametype);
+  for (int i = 0; i < 2; ++i) {
+    const int last = static_cast<int>(list.size()) - 1;
+    g.sequence.push_back(list[s.os.random(0, last)]);
+  }
+  if (g.rt == 1) {
+    for (const std::string& item : g.sequence) play(s, item, 4, 0, 1);
+  } else {
+    play(s, g.sequence.back(), 4, 0, 1);
+    play(s, g.sequence.front(), 4, 0, 1);
+  }
+  s.os.sleep(kPauseBeforeAnswers);
+  // Keys heard during the replay are dropped; those pressed during the
+  // pause are still queued and count as answers.
+  s.keypress = 0;
+  play(s, "begin.ogg", 4, 0, 0);
+  s.os.load_music("countdown.ogg");
+  s.os.set_music_volume(kFullVolume);
+  s.os.play_music(g.max - g.kl);
+  g.inlevel = true;
+}
+
+// Returns true when the game has been won.
+bool complete(State& s, Level& g) {
+  g.good = 0;
+  s.os.halt_music();
+  play(s, "levelup", 4, 0, 1);
+  g.tn = 0;  // the next announcement is due at once
+  ++g.level;
+  g.inlevel = false;
+  g.kl -= g.t;
+  if (g.level == kLevels + 1) {
+    play(s, "win", 4, 0, 1);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void game(State& s, int t, int rt) {
+  const std::map<int, std::string> keys = key_table();
+  Level g{6 - t, rt};
+  g.tn = s.os.now();
+
+  while (true) {
+    piggy(s);
+    if (!g.inlevel) {
+      if (s.os.now() > g.tn) {
+        playsequence(s, announcement(g.level, g.kl,
+                                     static_cast<int>(g.sequence.size()) + 2));
+        g.tn = s.os.now() + kRepeatAfter;
+      }
+      if (key_pressed(s, kReturn)) start(s, g);
+      if (key_pressed(s, kEscape)) return;
+    } else {
+      if (key_pressed(s, kEscape)) return;
+      const auto key = keys.find(s.keypress);
+      if (key != keys.end()) {
+        s.keypress = 0;
+        if (key->second != g.sequence[g.good]) {
+          s.os.halt_music();
+          play(s, "wrong.ogg", 4, 0, 1);
+          play(s, "lose.ogg", 4, 0, 1);
+          return;
+        }
+        ++g.good;
+        play(s, "enter.ogg", 4, 0, 0);
+        if (g.good >= g.sequence.size() && complete(s, g)) return;
+        // Drops keys pressed while "levelup" was waited for.
+        s.keypress = 0;
+      }
+    }
+    s.os.sleep(kPassPause);
+  }
+}
+
+}  // namespace zindrel

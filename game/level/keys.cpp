@@ -1,0 +1,55 @@
+// keys.cpp: the key table and the four item lists.
+#include "game/level/keys.h"
+
+#include "game/input/input.h"
+#include "game/startup/error.h"
+
+namespace zindrel {
+namespace {
+
+std::vector<std::string> letters() {
+  std::vector<std::string> names;
+  for (char c = 'a'; c <= 'z'; ++c) names.emplace_back(1, c);
+  return names;
+}
+
+}  // namespace
+
+std::map<int, std::string> key_table() {
+  std::map<int, std::string> keys = {
+      {kTab, "tab"},         {kReturn, "return"},     {kUp, "up"},
+      {kDown, "down"},       {kRight, "right"},       {kLeft, "left"},
+      {kRightShift, "rshift"}, {kLeftShift, "lshift"}, {kRightCtrl, "rctrl"},
+      {kLeftCtrl, "lctrl"},  {kLeftAlt, "alt"}};
+  // Letters and digits are their own ASCII codes.
+  for (char c = 'a'; c <= 'z'; ++c) keys[c] = std::string(1, c);
+  for (char c = '0'; c <= '9'; ++c) keys[c] = std::string(1, c);
+  return keys;
+}
+
+const std::vector<std::string>& items(
+    const std::optional<std::string>& gametype) {
+  static const std::vector<std::string> arrows = {"right", "left", "up",
+                                                  "down"};
+  static const std::vector<std::string> alphabet = letters();
+  static const std::vector<std::string> digits = {"1", "2", "3", "4", "5",
+                                                  "6", "7", "8", "9", "0"};
+  static const std::vector<std::string> mixed = [] {
+    std::vector<std::string> names = letters();
+    for (const char* name : {"left", "right", "up", "down", "lctrl", "lshift",
+                             "rctrl", "rshift", "alt", "tab", "return"}) {
+      names.emplace_back(name);
+    }
+    names.insert(names.end(), digits.begin(), digits.end());
+    return names;
+  }();
+
+  if (!gametype) throw Error("cannot start a level: no game type was chosen");
+  if (*gametype == "arrows") return arrows;
+  if (*gametype == "letters") return alphabet;
+  if (*gametype == "random") return mixed;
+  if (*gametype == "numbers") return digits;
+  throw Error("cannot start a level: unknown game type \"" + *gametype + "\"");
+}
+
+}  // namespace zindrel

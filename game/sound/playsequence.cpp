@@ -1,0 +1,28 @@
+// playsequence.cpp: lists of sounds that Return or Space cuts short.
+#include "game/input/input.h"
+#include "game/sound/play.h"
+#include "game/sound/sequence.h"
+
+namespace zindrel {
+
+void playsequence(State& s, const std::vector<std::string>& args) {
+  for (const std::string& item : args) {
+    play(s, item, 4, 0, 0);
+    while (s.os.playing(4)) {
+      piggy(s);
+      if (key_pressed(s, kReturn) || key_pressed(s, kSpace)) {
+        s.os.halt(4);
+        return;
+      }
+      s.os.sleep(kSequencePoll);
+    }
+  }
+}
+
+void playnumbers(State& s, int number) {
+  for (const std::string& word : getnumbers(number)) {
+    play(s, "sounds/" + word + ".ogg", 3, 0, 1);
+  }
+}
+
+}  // namespace zindrel

@@ -1,0 +1,392 @@
+// Whole games against the scripted platform, with scripted players.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "game/input/input.h"
+#include "game/level/keys.h"
+#include "game/level/level.h"
+#include "game/startup/error.h"
+#include "tests/support/packs.h"
+
+namespace zindrel {
+namespace {
+
+using testing::FakePlatform;
+using testing::Rig;
+using Names = std::vector<std::string>;
+
+int code_of(const std::string& name) {
+  for (const auto& [sym, key] : key_table()) {
+    if (key == name) return sym;
+  }
+  throw std::logic_error("no key for " + name);
+}
+
+// Plays whole games by ear: waits for each announcement to end, presses
+// Return, listens to the replay and types the sequence back while "begin"
+// sounds. In the last-and-first replay mode it cannot hear every item, so it
+// also notes the draws as they are made.
+struct Player {
+  Player(Rig& rig, int rt) : rig(rig), rt(rt) {
+    const Names& list = items(rig.s.gametype);
+    rig.os.chance = [this, &list](int low, int high) {
+      ranges.emplace_back(low, high);
+      const int index = std::uniform_int_distribution<int>(low, high)(engine);
+      drawn.push_back(list.at(index));
+      return index;
+    };
+    rig.os.on_poll = [this](FakePlatform& os) { poll(os); };
+  }
+
+  void poll(FakePlatform& os) {
+    for (; seen < os.starts.size(); ++seen) hear(os.starts[seen]);
+    if (phase == kAnnounced && !os.playing(4)) {
+      os.press(os.clock, kReturn);
+      phase = kListening;
+    } else if (phase == kTyping) {
+      os.press(os.clock, code_of(typing[typed++]));
+      if (typed == typing.size()) phase = kWaiting;
+    }
+  }
+
+  void hear(const FakePlatform::Start& start) {
+    if (start.channel == 3 && start.sound == "yoursequenceis") {
+      replays.emplace_back();
+      phase = kListening;
+    } else if (start.channel != 4) {
+      return;
+    } else if (start.sound == "thisislevel") {
+      announcements.push_back({start.sound});
+      phase = kAnnouncing;
+    } else if (phase == kAnnouncing) {
+      announcements.back().push_back(start.sound);
+      if (start.sound == "inthissequence") phase = kAnnounced;
+    } else if (phase == kListening && start.sound == "begin") {
+      typing = rt == 1 ? replays.back() : drawn;
+      typed = 0;
+      phase = kTyping;
+    } else if (phase == kListening && start.sound != "enter") {
+      replays.back().push_back(start.sound);
+    }
+  }
+
+  Rig& rig;
+  int rt;
+  std::mt19937 engine{7};
+  enum { kWaiting, kAnnouncing, kAnnounced, kListening, kTyping } phase =
+      kWaiting;
+  std::size_t seen = 0;
+  Names drawn, typing;
+  std::size_t typed = 0;
+  std::vector<Names> announcements, replays;
+  std::vector<std::pair<int, int>> ranges;
+};
+
+std::vector<std::string> music_plays(const FakePlatform& os) {
+  std::vector<std::string> plays;
+  for (const std::string& call : os.calls) {
+    if (call.starts_with("music play ")) plays.push_back(call.substr(11));
+  }
+  return plays;
+}
+
+TEST(Game, APlayerWhoTypesWhatIsReplayedWinsInEveryModeAndReplayMode) {
+  int games = 0;
+  for (const char* mode : {"arrows", "letters", "numbers", "random"}) {
+    for (int rt : {1, 2}) {
+      const int t = 1 + games++ % 3;
+      SCOPED_TRACE(std::string(mode) + " replay " + std::to_string(rt) +
+                   " difficulty " + std::to_string(t));
+      Rig rig;
+      rig.s.gametype = mode;
+      Player player(rig, rt);
+      game(rig.s, t, rt);
+
+      const Names heard = rig.os.heard(4);
+      ASSERT_GE(heard.size(), 2u);
+      EXPECT_EQ(Names(heard.end() - 2, heard.end()),
+                (Names{"levelup", "win"}));
+      EXPECT_EQ(std::count(heard.begin(), heard.end(), "levelup"), 20);
+      EXPECT_EQ(std::count(heard.begin(), heard.end(), "wrong"), 0);
+      ASSERT_EQ(player.replays.size(), 20u);
+      ASSERT_EQ(player.drawn.size(), 40u);
+      for (std::size_t n = 1; n <= 20; ++n) {
+        const Names sequence(player.drawn.begin(),
+                             player.drawn.begin() + 2 * n);
+        const Names expected =
+            rt == 1 ? sequence : Names{sequence.back(), sequence.front()};
+        EXPECT_EQ(player.replays[n - 1], expected) << "level " << n;
+      }
+      const int last = static_cast<int>(items(mode).size()) - 1;
+      for (const auto& range : player.ranges) {
+        EXPECT_EQ(range, std::make_pair(0, last));
+      }
+      EXPECT_FALSE(rig.os.music.active);
+    }
+  }
+}
+
+TEST(Game, AnnouncesEachLevelAndStartsTheCountdownAsTimeRunsShort) {
+  struct Case {
+    int t;
+    Names level1, level2, level20;  // the seconds, as spoken
+  };
+  const Case cases[] = {{1, {"1", "hundred"}, {"90", "5"}, {"5"}},
+                        {2, {"80"}, {"70", "6"}, {"4"}},
+                        {3, {"60"}, {"50", "7"}, {"3"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    Rig rig;
+    rig.s.gametype = "arrows";
+    Player player(rig, 1);
+    game(rig.s, c.t, 1);
+    ASSERT_EQ(player.announcements.size(), 20u);
+    auto said = [](const std::string& level, const Names& seconds,
+                   const std::string& count) {
+      Names words = {"thisislevel", level, "youhave"};
+      words.insert(words.end(), seconds.begin(), seconds.end());
+      for (const char* w : {"seconds", "therewillbe"}) words.push_back(w);
+      words.push_back(count);
+      for (const char* w : {"items", "inthissequence"}) words.push_back(w);
+      return words;
+    };
+    EXPECT_EQ(player.announcements[0], said("1", c.level1, "2"));
+    EXPECT_EQ(player.announcements[1], said("2", c.level2, "4"));
+    EXPECT_EQ(player.announcements[19], said("20", c.level20, "40"));
+
+    // Each level's track starts (level - 1) time steps in, at full volume.
+    const Names plays = music_plays(rig.os);
+    ASSERT_EQ(plays.size(), 20u);
+    for (int n = 1; n <= 20; ++n) {
+      EXPECT_EQ(plays[n - 1], std::to_string((n - 1) * (6 - c.t)));
+    }
+    EXPECT_EQ(std::count(rig.os.calls.begin(), rig.os.calls.end(),
+                         "music load countdown.ogg"), 20);
+    EXPECT_EQ(std::count(rig.os.calls.begin(), rig.os.calls.end(),
+                         "music volume 128"), 20);
+    EXPECT_EQ(std::count(rig.os.calls.begin(), rig.os.calls.end(),
+                         "music halt"), 20);
+  }
+}
+
+// Level 1 of an "arrows" game whose draws always give "right". With every
+// recording 0.5 s long: the announcement ends by T0 + 6; a Return at T0 + 7
+// starts the level; the replay sounds from about 7.5 to 8.5, the pause
+// lasts until 9.5 and then "begin" plays.
+struct Level1 : ::testing::Test {
+  Level1() {
+    rig.s.gametype = "arrows";
+    rig.os.chance = [](int low, int) { return low; };
+  }
+  void press(double after, int sym) { rig.os.press(T0 + after, sym); }
+  // The game's own sounds on channel 4 after the announcement.
+  Names after_announcement() const {
+    Names heard = rig.os.heard(4);
+    return Names(heard.begin() + 10, heard.end());
+  }
+  Rig rig;
+  const double T0 = rig.os.clock;
+};
+
+TEST_F(Level1, AWrongKeyHaltsTheTrackThenLoses) {
+  const std::pair<const char*, int> cases[] = {
+      {"another arrow", kLeft}, {"a key outside the mode", 'a'},
+      {"the Return key", kReturn}};
+  for (const auto& [what, sym] : cases) {
+    SCOPED_TRACE(what);
+    Rig rig;
+    rig.s.gametype = "arrows";
+    rig.os.chance = [](int low, int) { return low; };
+    bool wrong_heard = false, music_during_wrong = false;
+    rig.os.on_poll = [&](FakePlatform& os) {
+      if (os.channel[4].sound == "wrong" && os.playing(4)) {
+        wrong_heard = true;
+        music_during_wrong |= os.music.active;
+      }
+    };
+    rig.os.press(T0 + 7, kReturn);
+    rig.os.press(T0 + 10, kRight);
+    rig.os.press(T0 + 10.5, sym);
+    game(rig.s, 1, 1);  // returns: the game is lost
+    const Names heard = rig.os.heard(4);
+    EXPECT_EQ(Names(heard.end() - 4, heard.end()),
+              (Names{"begin", "enter", "wrong", "lose"}));
+    EXPECT_TRUE(wrong_heard);
+    EXPECT_FALSE(music_during_wrong);
+    EXPECT_EQ(rig.os.calls.back(), "music halt");
+  }
+}
+
+TEST_F(Level1, EscapeInALevelReturnsAndLeavesTheTrackPlaying) {
+  press(7, kReturn);
+  press(10, kEscape);
+  game(rig.s, 1, 1);
+  EXPECT_LT(rig.os.clock, T0 + 10.01);
+  EXPECT_EQ(after_announcement(), (Names{"enter", "right", "right", "begin"}));
+  EXPECT_TRUE(rig.os.music.active);
+  EXPECT_EQ(rig.os.calls.back(), "music play 0");
+}
+
+TEST_F(Level1, KeysWithoutATableEntryAreIgnoredBetweenAndInLevels) {
+  press(6, kRightAlt);  // between levels: neither starts nor ends the game
+  press(6.5, 256);      // keypad 0
+  press(7, kReturn);
+  for (int sym : {kRightAlt, 256, kSpace, 282 /* F1 */}) press(10, sym);
+  press(10.2, kRight);
+  press(10.4, kRightAlt);
+  press(10.6, kRight);
+  rig.os.quit(T0 + 20);
+  EXPECT_THROW(game(rig.s, 1, 1), Exit);
+  EXPECT_GE(rig.os.heard(3).size(), 1u);
+  const Names heard = after_announcement();
+  EXPECT_EQ(Names(heard.begin(), heard.begin() + 8),
+            (Names{"enter", "right", "right", "begin", "enter", "enter",
+                   "levelup", "thisislevel"}));
+}
+
+TEST_F(Level1, ReturnOrSpaceDuringTheAnnouncementOnlyCutsItShort) {
+  for (int key : {kReturn, kSpace}) {
+    SCOPED_TRACE(key);
+    Rig rig;
+    rig.s.gametype = "arrows";
+    rig.os.press(T0 + 1.2, key);  // during "youhave"
+    rig.os.press(T0 + 3, kReturn);
+    rig.os.quit(T0 + 8);
+    EXPECT_THROW(game(rig.s, 1, 1), Exit);
+    const Names heard = rig.os.heard(4);
+    EXPECT_EQ(Names(heard.begin(), heard.begin() + 4),
+              (Names{"thisislevel", "1", "youhave", "enter"}));
+    ASSERT_EQ(rig.os.heard(3), Names{"yoursequenceis"});
+    const auto spoken =
+        std::find_if(rig.os.starts.begin(), rig.os.starts.end(),
+                     [](const auto& s) { return s.channel == 3; });
+    EXPECT_GE(spoken->time, T0 + 3);
+    EXPECT_LT(spoken->time, T0 + 3.01);
+  }
+}
+
+TEST_F(Level1, EscapeDuringTheAnnouncementActsOnceItHasEnded) {
+  press(1.2, kEscape);
+  game(rig.s, 1, 1);
+  EXPECT_EQ(rig.os.heard(4).size(), 10u);
+  EXPECT_GE(rig.os.clock, T0 + 5);
+  EXPECT_TRUE(rig.os.heard(3).empty());
+}
+
+TEST_F(Level1, TheAnnouncementRepeatsTwentySecondsAfterEachPlayingEnds) {
+  // A Space while nothing plays stays recorded and cuts the next playing
+  // short as soon as it begins.
+  press(8, kSpace);
+  rig.os.quit(T0 + 80);
+  EXPECT_THROW(game(rig.s, 1, 1), Exit);
+  std::vector<double> begun;
+  for (const auto& start : rig.os.starts) {
+    if (start.sound == "thisislevel") begun.push_back(start.time - T0);
+  }
+  ASSERT_EQ(begun.size(), 4u);
+  EXPECT_LT(begun[0], 0.0011);  // at the first pass after set-up
+  EXPECT_GE(begun[1], 25);  // 5 s of announcement, then 20 s
+  EXPECT_LT(begun[1], 26.1);
+  EXPECT_GE(begun[2] - begun[1], 20);  // cut short at once
+  EXPECT_LT(begun[2] - begun[1], 20.01);
+  EXPECT_GE(begun[3] - begun[2], 25);
+  EXPECT_LT(begun[3] - begun[2], 26.1);
+  EXPECT_EQ(rig.os.heard(4).size(), 10u + 1 + 10 + 10);
+}
+
+TEST_F(Level1, KeysOfTheReplayAreDroppedAndTheLastOfThePauseAnswers) {
+  struct Case {
+    std::vector<int> pause, later;  // keys pressed during and after the pause
+    Names ending;
+  };
+  const Case cases[] = {
+      {{}, {kRight, kRight}, {"enter", "enter", "levelup"}},
+      {{kUp, kRight}, {kRight}, {"enter", "enter", "levelup"}},
+      {{kRight, kUp}, {kRight}, {"wrong", "lose"}}};
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.s.gametype = "arrows";
+    rig.os.chance = [](int low, int) { return low; };
+    rig.os.press(T0 + 7, kReturn);
+    rig.os.press(T0 + 7.8, kLeft);  // during the replay: would be wrong
+    for (std::size_t i = 0; i < c.pause.size(); ++i) {
+      rig.os.press(T0 + 8.8 + 0.4 * i, c.pause[i]);
+    }
+    for (std::size_t i = 0; i < c.later.size(); ++i) {
+      rig.os.press(T0 + 10.5 + 0.2 * i, c.later[i]);
+    }
+    rig.os.quit(T0 + 14);
+    try {
+      game(rig.s, 1, 1);
+    } catch (const Exit&) {
+    }
+    Names heard = rig.os.heard(4);
+    heard.erase(heard.begin(), heard.begin() + 14);  // to "begin"
+    ASSERT_GE(heard.size(), c.ending.size());
+    EXPECT_EQ(Names(heard.begin(), heard.begin() + c.ending.size()), c.ending);
+  }
+}
+
+TEST_F(Level1, WaitsForKeysASleepAtATimeAndAnswersWithinAMillisecond) {
+  std::vector<double> polls;
+  rig.os.on_poll = [&](FakePlatform& os) {
+    if (os.music.active) polls.push_back(os.clock);
+  };
+  press(7, kReturn);
+  press(10.0005, kRight);
+  press(11, kEscape);
+  game(rig.s, 1, 1);
+  ASSERT_GT(polls.size(), 1000u);
+  for (std::size_t i = 1; i < polls.size(); ++i) {
+    EXPECT_GT(polls[i] - polls[i - 1], 0);
+    ASSERT_LE(polls[i] - polls[i - 1], 0.0011);
+  }
+  const auto& answer = rig.os.starts.back();
+  EXPECT_EQ(answer.sound, "enter");
+  EXPECT_LT(answer.time - (T0 + 10.0005), 0.0011);
+}
+
+TEST_F(Level1, ReplayModeTwoPlaysTheLastItemThenTheFirst) {
+  int draws = 0;
+  rig.os.chance = [&](int, int) { return draws++; };  // "right", "left"
+  press(7, kReturn);
+  press(10, kRight);
+  press(10.2, kLeft);
+  press(13, kEscape);
+  game(rig.s, 1, 2);
+  EXPECT_EQ(after_announcement(),
+            (Names{"enter", "left", "right", "begin", "enter", "enter",
+                   "levelup", "thisislevel", "2", "youhave", "90", "5",
+                   "seconds", "therewillbe", "4", "items", "inthissequence"}));
+}
+
+TEST_F(Level1, AMissingCountdownTrackFailsAtTheFirstLevelStart) {
+  rig.os.music_missing = true;
+  press(7, kReturn);
+  try {
+    game(rig.s, 1, 1);
+    FAIL() << "the level started without its track";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("countdown.ogg"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_EQ(rig.os.heard(4).back(), "begin");
+}
+
+TEST_F(Level1, AnUnknownGameTypeFailsAtTheLevelStart) {
+  for (const auto& gametype :
+       {std::optional<std::string>("colours"),
+        std::optional<std::string>()}) {
+    Rig rig;
+    rig.s.gametype = gametype;
+    rig.os.press(T0 + 7, kReturn);
+    EXPECT_THROW(game(rig.s, 1, 1), Error);
+    EXPECT_EQ(rig.os.heard(3), Names{"yoursequenceis"});
+    EXPECT_EQ(rig.os.heard(4).back(), "enter");  // nothing was drawn
+  }
+}
+
+}  // namespace
+}  // namespace zindrel
