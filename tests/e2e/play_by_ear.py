@@ -440,17 +440,20 @@ class Game:
         self.last_press = (key, start, time.monotonic())
         return after
 
-    def hear(self, after, expected, within, what, timed=True):
+    def hear(self, after, expected, within, what, timed=True, skip=()):
         """Waits until the sounds expected after capture frame `after` have
         sounded and checks that they are the first ones heard there.
         `expected` is a list whose items are a recording's name or a tuple of
-        names started together. Gives the occurrences, grouped."""
+        names started together. Sounds named in `skip` are let pass: one
+        that the next sound of its pass replaces is heard only when the
+        mixer happens to run between the two. Gives the occurrences,
+        grouped."""
         want = [list(e) if isinstance(e, tuple) else [e] for e in expected]
         count = sum(len(w) for w in want)
         deadline = time.monotonic() + within
         while True:
             self.ear.update()
-            got = self.ear.foreground(after)
+            got = [o for o in self.ear.foreground(after) if o.name not in skip]
             settled = len(got) > count or (
                 len(got) == count and
                 self.ear.frames() > got[-1].onset + SAME_PASS + BUFFER)
@@ -458,7 +461,8 @@ class Game:
                 break
             if self.proc.poll() is not None:
                 self.ear.update()
-                got = self.ear.foreground(after)
+                got = [o for o in self.ear.foreground(after)
+                       if o.name not in skip]
                 break
             time.sleep(0.005)
         groups = grouped(got)[:len(want)]
@@ -469,13 +473,31 @@ class Game:
             self.fail("%s: expected %s, heard %s" % (
                 what, describe(want), describe(names)))
         if timed and self.last_press:
-            self._time(what, groups[0][0])
+            self._time(what, groups[0][0].onset)
         return groups
 
-    def _time(self, what, occurrence):
-        # A sound starts at the head of a mixer buffer; the onset found in
-        # the capture may land a little before that head.
-        head = int((occurrence.onset + 256) // BUFFER) * BUFFER
+    def listen(self, after, count, within, what):
+        """Waits for `count` sounds (or sounds started together) after
+        capture frame `after`, whatever they are; gives them grouped."""
+        deadline = time.monotonic() + within
+        while True:
+            self.ear.update()
+            groups = grouped(self.ear.foreground(after))
+            if len(groups) > count or (
+                    len(groups) == count and self.ear.frames() >
+                    groups[-1][-1].onset + SAME_PASS + BUFFER):
+                return groups[:count]
+            if time.monotonic() > deadline:
+                self.fail("%s: expected %d sounds, heard %s" % (
+                    what, count, describe([[o.name for o in g]
+                                           for g in groups])))
+            self.alive(what)
+            time.sleep(0.005)
+
+    def _time(self, what, frame):
+        # A sound starts or stops at the head of a mixer buffer; the edge
+        # found in the capture may land a little before that head.
+        head = int((frame + 256) // BUFFER) * BUFFER
         written = None
         deadline = time.monotonic() + 2
         while written is None and time.monotonic() < deadline:
@@ -588,6 +610,7 @@ def close_in_menu(args, pack, display):
         intro = opening(game)
         after = game.press("space")
         end = game.wait_end(intro, 2, "Space during the opening")
+        game._time("Space in the opening: the introduction stops", end)
         length = (end - intro.onset) / RATE
         check(game, length < pack.lengths["intro"] - 0.1,
               "Space during the opening: expected the introduction cut "
@@ -597,6 +620,171 @@ def close_in_menu(args, pack, display):
               "Space during the opening: the introduction ended before the "
               "key was sent")
         closed_by_request(game, "in the menu")
+        return game.timings
+    finally:
+        game.close()
+
+
+def announcement(level, seconds, items):
+    def words(n):
+        if n <= 20 or n % 10 == 0 and n < 100:
+            return [str(n)]
+        if n == 100:
+            return ["1", "hundred"]
+        return [str(n // 10 * 10), str(n % 10)]
+    return (["thisislevel"] + words(level) + ["youhave"] + words(seconds) +
+            ["seconds", "therewillbe"] + words(items) +
+            ["items", "inthissequence"])
+
+
+def choose(game, moves, item, next_intro, what):
+    """In a menu, steps down to `item` with `moves` presses and takes it;
+    gives the capture position where the next menu's introduction starts."""
+    for spoken in moves:
+        after = game.press("down")
+        game.hear(after, [("move", spoken)], 3, what + ": Down")
+    after = game.press("return")
+    (intro,), = game.hear(after, [next_intro], 3, what + ": Return on " + item,
+                          skip=("enter",))
+    return intro
+
+
+def level(game, number, seconds, sequence, start):
+    """Hears a level's announcement (from capture frame `start`) to its end,
+    starts the level with Return, hears its replay and types it back.
+    Gives the new sequence and the levelup heard."""
+    expected = announcement(number, seconds, 2 * number)
+    groups = game.hear(start, expected, 20,
+                       "level %d's announcement" % number, timed=False)
+    game.wait_end(groups[-1][0], 3, "level %d's announcement" % number)
+    after = game.press("return")
+    (heard,) = game.hear(after, [("enter", "yoursequenceis")], 3,
+                         "Return between levels")
+    game.wait_end([o for o in heard if o.name == "yoursequenceis"][0], 3,
+                  "the level start")
+    replay = game.listen(heard[0].onset + 1, 2 * number + 1, 15,
+                         "level %d's replay" % number)
+    names = [g[0].name for g in replay]
+    check(game, names[-1] == "begin" and len(names) == 2 * number + 1,
+          "level %d: expected %d replayed items then begin, heard %s"
+          % (number, 2 * number, ", ".join(names)))
+    new = names[:-1]
+    check(game, new[:len(sequence)] == sequence,
+          "level %d: expected the replay to begin with the earlier items %s, "
+          "heard %s" % (number, sequence, new))
+    for i, key in enumerate(new):
+        after = game.press(key)
+        answer = "levelup" if i == len(new) - 1 else "enter"
+        (heard,), = game.hear(after, [answer], 3, "level %d, item %d (%s)"
+                              % (number, i + 1, key),
+                              skip=("enter",) if answer == "levelup" else ())
+    return new, heard
+
+
+def win_two_levels_then_lose(args, pack, display):
+    """A whole visit: the opening, the menus, levels 1 and 2 of a random
+    game typed back by ear, then a game lost on a wrong key, and exit."""
+    game = Game(args, pack, display, "two-levels")
+    try:
+        intro = opening(game)
+        end = game.wait_end(intro, 5, "the opening")
+        (menu,), = game.hear(end - BUFFER, ["menuintro"], 3,
+                             "after the opening", timed=False)
+        check(game, game.ear.sounds("menumusic", menu.onset + RATE // 10),
+              "the main menu: expected menumusic under menuintro")
+        choose(game, [], "play", "modemenu", "the main menu")
+        choose(game, ["letters", "numbers", "random"], "random",
+               "gametype", "the mode menu")
+        choose(game, [], "easy", "playmode", "the difficulty menu")
+        first = choose(game, [], "playhole", "thisislevel",
+                       "the replay-mode menu")
+        check(game, not game.ear.sounds("menumusic", first.onset + RATE // 10),
+              "the game: expected the menu music halted, it played on")
+        sequence, up = level(game, 1, 100, [], first.onset - 1)
+        sequence, up = level(game, 2, 95, sequence, up.onset + 1)
+        # Escape during the next announcement acts once it has ended.
+        (third,), = game.hear(up.onset + 1, ["thisislevel"], 10,
+                              "level 3's announcement", timed=False)
+        game.press("escape")
+        groups = game.hear(third.onset, announcement(3, 90, 6) +
+                           [("menuintro")], 20,
+                           "Escape during level 3's announcement", timed=False)
+
+        # A game lost: arrows, hard, only the last and the first replayed.
+        choose(game, [], "play", "modemenu", "the main menu")
+        choose(game, [], "arrows", "gametype", "the mode menu")
+        choose(game, ["normal", "hard"], "hard", "playmode",
+               "the difficulty menu")
+        start = choose(game, ["playlast"], "playlast", "thisislevel",
+                       "the replay-mode menu")
+        groups = game.hear(start.onset - 1, announcement(1, 60, 2), 20,
+                           "level 1's announcement", timed=False)
+        game.wait_end(groups[-1][0], 3, "level 1's announcement")
+        after = game.press("return")
+        (heard,) = game.hear(after, [("enter", "yoursequenceis")], 3,
+                             "Return between levels")
+        replay = game.listen(heard[0].onset + 1, 3, 10, "the replay")
+        # Only the last item and then the first are replayed.
+        last, first = replay[0][0].name, replay[1][0].name
+        check(game, replay[2][0].name == "begin",
+              "the replay: expected two items then begin, heard %s"
+              % describe([[o.name for o in g] for g in replay]))
+        after = game.press(first)
+        game.hear(after, ["enter"], 3, "the first item typed (%s)" % first)
+        wrong = [k for k in ("up", "down", "left", "right") if k != last][0]
+        after = game.press(wrong)
+        groups = game.hear(after, ["wrong", "lose", "menuintro"], 10,
+                           "a wrong key (%s for %s)" % (wrong, last))
+        lose = groups[1][0]
+        check(game, lose.end is not None and
+              (lose.end - lose.onset) / RATE > 0.8 * pack.lengths["lose"],
+              "a wrong key: expected lose heard to its end")
+
+        # Exit: thanks to its end, then status 0.
+        after = game.press("down")
+        game.hear(after, [("move", "helpfile")], 3, "the main menu: Down")
+        after = game.press("down")
+        game.hear(after, [("move", "exit")], 3, "the main menu: Down")
+        after = game.press("return")
+        (bye,) = game.hear(after, [("enter", "thanks")], 3,
+                           "the main menu: Return on exit")
+        thanks = [o for o in bye if o.name == "thanks"][0]
+        status = game.ends(10, "exit")
+        game.ear.update()
+        check(game, status == 0, "exit: expected status 0, got %s" % status)
+        check(game, thanks.end is not None and
+              (thanks.end - thanks.onset) / RATE >
+              0.8 * pack.lengths["thanks"],
+              "exit: expected thanks heard to its end before the game ended")
+        return game.timings
+    finally:
+        game.close()
+
+
+def close_in_level(args, pack, display):
+    """A close request during a level ends the game with status 0."""
+    game = Game(args, pack, display, "close-in-level")
+    try:
+        opening(game)
+        after = game.press("space")
+        (menu,), = game.hear(after, ["menuintro"], 3, "Space in the opening")
+        choose(game, [], "play", "modemenu", "the main menu")
+        choose(game, [], "arrows", "gametype", "the mode menu")
+        choose(game, [], "easy", "playmode", "the difficulty menu")
+        choose(game, [], "playhole", "thisislevel", "the replay-mode menu")
+        after = game.press("return")  # cuts the announcement short
+        game.quiet(after + 0.2 * RATE, 0.5, "Return during the announcement")
+        after = game.press("return")
+        (heard,) = game.hear(after, [("enter", "yoursequenceis")], 3,
+                             "Return between levels")
+        replay = game.listen(heard[0].onset + 1, 3, 10, "the replay")
+        check(game, replay[-1][0].name == "begin",
+              "the replay: expected two items then begin, heard %s"
+              % describe([[o.name for o in g] for g in replay]))
+        check(game, game.ear.sounds("countdown",
+                                    replay[-1][0].onset + RATE // 5),
+              "the level: expected the countdown track under begin")
+        closed_by_request(game, "in a level")
         return game.timings
     finally:
         game.close()
@@ -650,6 +838,8 @@ def report(timings):
               np.median(ends), ends.min(), ends.max()))
 
 
+# win_two_levels_then_lose and close_in_level join the list once the game's
+# menus are in; until then the opening is all there is to hear.
 SCENARIOS = [close_in_menu]
 
 if __name__ == "__main__":
