@@ -6,6 +6,7 @@
 
 #include "game/sound/inflate.h"
 #include "game/sound/pack.h"
+#include "game/sound/recordings.h"
 #include "tests/support/packs.h"
 #include "tests/support/process.h"
 
@@ -45,7 +46,10 @@ void expect_clean_failure(const Outcome& out, const std::string& needle,
 
 TEST(Process, ACloseRequestEndsItWithZero) {
   const std::string dir = temp_dir();
-  write_pack(dir + "/sounds.dat", {{"intro", tone()}});
+  // Every recording: the close comes in the main menu, after the intro.
+  std::map<std::string, std::vector<std::uint8_t>> sounds;
+  for (std::string_view base : needed_recordings()) sounds[std::string(base)] = tone();
+  write_pack(dir + "/sounds.dat", sounds);
   Outcome out = run_in(dir, kDummy, 1.0);
   EXPECT_FALSE(out.timed_out);
   EXPECT_EQ(out.signal, 0);

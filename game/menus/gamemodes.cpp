@@ -1,0 +1,22 @@
+// gamemodes.cpp: the mode, difficulty and replay-mode menus before a game.
+#include "game/level/level.h"
+#include "game/menus/menu.h"
+#include "game/menus/menus.h"
+
+namespace zindrel {
+
+void gamemodes(State& s) {
+  static const std::vector<std::string> modes = {"arrows", "letters",
+                                                 "numbers", "random"};
+  int r = menu(s, {"arrows", "letters", "numbers", "random",
+                   "backtothemainmenu"},
+               "modemenu");
+  if (r == 5) return;
+  s.gametype = modes[r - 1];
+  // No way back from here: once a mode is chosen, a game follows.
+  r = menu(s, {"easy", "normal", "hard"}, "gametype");
+  const int rt = menu(s, {"playhole", "playlast"}, "playmode");
+  game(s, r, rt);
+}
+
+}  // namespace zindrel

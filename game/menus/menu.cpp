@@ -1,0 +1,91 @@
+// menu.cpp: the spoken menu.
+#include "game/menus/menu.h"
+
+#include <cmath>
+
+#include "game/input/input.h"
+#include "game/sound/play.h"
+#include "game/startup/error.h"
+
+namespace zindrel {
+namespace {
+
+constexpr int kKeyD = 100;
+constexpr int kKeyU = 117;
+
+void set_music_volume(State& s, double fraction) {
+  s.os.set_volume(1, static_cast<int>(std::lround(fraction * kFullVolume)));
+}
+
+double music_volume(State& s) {
+  return s.os.volume(1) / static_cast<double>(kFullVolume);
+}
+
+// d and u compare what the mixer holds, not mvol, and strictly; mvol then
+// keeps what the mixer reports back, which rounding may have moved.
+void volume_down(State& s) {
+  const double now = music_volume(s);
+  if (now < kVolumeStep) {
+    set_music_volume(s, 0.0);
+    s.mvol = 0.0;
+    return;
+  }
+  set_music_volume(s, now - kVolumeStep);
+  s.mvol = music_volume(s);
+}
+
+void volume_up(State& s) {
+  const double now = music_volume(s);
+  if (now > 1.0 - kVolumeStep) {
+    set_music_volume(s, 1.0);
+    s.mvol = 1.0;
+    return;
+  }
+  set_music_volume(s, now + kVolumeStep);
+  s.mvol = music_volume(s);
+}
+
+}  // namespace
+
+int menu(State& s, const std::vector<std::string>& items,
+         const std::string& text) {
+  if (items.empty()) throw Error("cannot offer the menu " + text + ": it has no items");
+  const int last = static_cast<int>(items.size());
+  play(s, "sounds/menumusic.ogg", 1, 1, 0);
+  play(s, text, 3, 0, 0);
+  set_music_volume(s, s.mvol);
+  int position = 1;  // not spoken: the player hears only the introduction
+
+  while (true) {
+    piggy(s);
+    if (key_pressed(s, kKeyD)) volume_down(s);
+    if (key_pressed(s, kKeyU)) volume_up(s);
+    if (key_pressed(s, kUp)) {
+      if (position == 1) {
+        play(s, "sounds/boing.ogg", 4, 0, 0);
+      } else {
+        play(s, "sounds/move.ogg", 2, 0, 0);
+        --position;
+      }
+      play(s, items[position - 1], 3, 0, 0);
+    }
+    if (key_pressed(s, kDown)) {
+      if (position == last) {
+        play(s, "sounds/boing.ogg", 4, 0, 0);
+      } else {
+        play(s, "sounds/move.ogg", 2, 0, 0);
+        ++position;
+      }
+      play(s, items[position - 1], 3, 0, 0);
+    }
+    if (key_pressed(s, kReturn)) {
+      play(s, "sounds/enter.ogg", 3, 0, 0);
+      s.os.halt(1);
+      return position;
+    }
+    // Yields the core between passes; a key is still answered within it.
+    s.os.sleep(kMenuPoll);
+  }
+}
+
+}  // namespace zindrel

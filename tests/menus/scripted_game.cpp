@@ -1,0 +1,82 @@
+// scripted_game.cpp: the whole game on the real platform, with its keys
+// pressed by a script instead of a player, for the process tests.
+//
+// The script comes in ZINDREL_KEYS as KEY@SECONDS steps ("32@0.2 13@0.5":
+// Space 0.2 s after start-up, Return at 0.5 s); the tests' process runner
+// passes no arguments. Ends as the launcher does: the game's status, or 1
+// with one line on standard error.
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/menus/menus.h"
+#include "game/platform/sdl_platform.h"
+#include "game/startup/error.h"
+#include "game/startup/main.h"
+
+namespace zindrel {
+namespace {
+
+class ScriptedPlatform : public SdlPlatform {
+ public:
+  explicit ScriptedPlatform(std::vector<std::pair<double, int>> script)
+      : script_(std::move(script)), start_(now()) {}
+
+  std::vector<Event> take_events() override {
+    std::vector<Event> events = SdlPlatform::take_events();
+    const double t = now() - start_;
+    while (next_ < script_.size() && script_[next_].first <= t) {
+      events.push_back({kKeyDownEvent, script_[next_++].second});
+    }
+    return events;
+  }
+
+  void open_document(const std::string& path) override {
+    SdlPlatform::open_document(path);
+    // The opener runs as a grandchild; the child that started it must be
+    // reaped by now, so this process has no child at all.
+    if (waitpid(-1, nullptr, WNOHANG) != -1 || errno != ECHILD) {
+      throw Error("the opener left a child of the game behind");
+    }
+  }
+
+ private:
+  std::vector<std::pair<double, int>> script_;
+  size_t next_ = 0;
+  double start_;
+};
+
+}  // namespace
+}  // namespace zindrel
+
+int main() {
+  try {
+    std::vector<std::pair<double, int>> script;
+    const char* keys = std::getenv("ZINDREL_KEYS");
+    std::istringstream steps(keys != nullptr ? keys : "");
+    for (std::string step; steps >> step;) {
+      const size_t at = step.find('@');
+      if (at == std::string::npos) {
+        throw zindrel::Error("ZINDREL_KEYS: not KEY@SECONDS: " + step);
+      }
+      script.emplace_back(std::stod(step.substr(at + 1)),
+                          std::stoi(step.substr(0, at)));
+    }
+    zindrel::ScriptedPlatform os(script);
+    zindrel::State s(os);
+    zindrel::start_up(s);
+    zindrel::mainmenu(s);
+  } catch (const zindrel::Exit& exit) {
+    return exit.status;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zindrel: %s\n", e.what());
+    return 1;
+  }
+}
