@@ -642,7 +642,10 @@ def choose(game, moves, item, next_intro, what):
     gives the capture position where the next menu's introduction starts."""
     for spoken in moves:
         after = game.press("down")
-        game.hear(after, [("move", spoken)], 3, what + ": Down")
+        (heard,) = game.hear(after, [("move", spoken)], 3, what + ": Down")
+        # A player hears the item out; a second move would run into the first.
+        for o in heard:
+            game.wait_end(o, 3, what + ": Down")
     after = game.press("return")
     (intro,), = game.hear(after, [next_intro], 3, what + ": Return on " + item,
                           skip=("enter",))
