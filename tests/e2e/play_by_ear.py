@@ -7,7 +7,7 @@ recordings in the capture by their tones and answers with real X key events.
 Prints one line saying what was expected and what was heard when the game
 does not answer as a player would hear it, and exits 1.
 
-    play_by_ear.py --run PATH --soundpack PATH [--keep DIR]
+    play_by_ear.py --run PATH --soundpack PATH [--keep DIR] [--only NAME]
 """
 import argparse
 import bisect
@@ -32,6 +32,7 @@ BUFFER = 2048  # the game's mixer buffer, in frames
 CAPTION = "Zindrel. By Corvath."
 BACKGROUND = ("menumusic", "countdown")  # sounds under everything else
 SAME_PASS = 0.02 * RATE  # sounds started in one pass land this close
+EDGE_SLACK = 256  # frames a heard edge may land before its buffer's head
 
 
 class Heard(Exception):
@@ -147,9 +148,13 @@ class Pack:
             f.write("Zindrel: a test pack of tones.\n")
 
         # Each recording is known by the strongest bin of its decoded tone,
-        # how loud that bin gets, and how long it stays audible.
+        # how loud that bin gets, and how long it stays audible; `whole` is
+        # its length with the silence after the tone, for which the mixer
+        # still counts the channel as playing.
         self.names, self.bins, self.refs, self.lengths = [], [], [], {}
+        self.whole = {}
         for name, mono in decoded.items():
+            self.whole[name] = len(mono) / RATE
             spec = spectra(mono)
             bin_ = int(np.argmax(spec[:, 2:].sum(axis=0))) + 2
             ref = float(spec[:, bin_].max())
@@ -352,6 +357,9 @@ class Display:
 X_KEYS = {"up": "Up", "down": "Down", "left": "Left", "right": "Right",
           "return": "Return", "tab": "Tab", "space": "space",
           "escape": "Escape"}
+# How the timing report files the keys pressed, unless told otherwise.
+KINDS = {"down": "menu move", "up": "menu move", "return": "Return",
+         "space": "Space", "escape": "Escape"}
 MODIFIERS = {"lshift": "Shift_L", "rshift": "Shift_R", "lctrl": "Control_L",
              "rctrl": "Control_R", "alt": "Alt_L", "ralt": "Alt_R"}
 
@@ -378,7 +386,7 @@ class Game:
                                      stderr=self.stderr)
         self.ended_at = None
         self.last_press = None
-        self.timings = []  # (what, seconds from xdotool's start, from its end)
+        self.pending = []  # keys pressed and the answers heard, for timing
         try:
             self.window = self._find_window()
         except BaseException:
@@ -426,8 +434,9 @@ class Game:
         height = re.search(r"Height: (\d+)", info).group(1)
         return name, "%sx%s" % (width, height)
 
-    def press(self, key):
-        """Types `key` (a key name of the game) into the focused window.
+    def press(self, key, kind=None):
+        """Types `key` (a key name of the game) into the focused window;
+        `kind` files its timing (menu move, Return, level key, ...).
         Gives the capture position no answer can come before."""
         self.alive("%s was to be pressed" % key)
         xkey = X_KEYS.get(key, key)
@@ -437,7 +446,8 @@ class Game:
         after = self.ear.frames_at(start)
         subprocess.run(["xdotool", "key", xkey], env=self.env, check=True,
                        timeout=10, stderr=subprocess.DEVNULL)
-        self.last_press = (key, start, time.monotonic())
+        self.last_press = (kind or KINDS.get(key, key), start,
+                           time.monotonic())
         return after
 
     def hear(self, after, expected, within, what, timed=True, skip=()):
@@ -472,8 +482,8 @@ class Game:
                                                        describe(names)))
             self.fail("%s: expected %s, heard %s" % (
                 what, describe(want), describe(names)))
-        if timed and self.last_press:
-            self._time(what, groups[0][0].onset)
+        if timed:
+            self._time(what, groups[0][0])
         return groups
 
     def listen(self, after, count, within, what):
@@ -494,19 +504,27 @@ class Game:
             self.alive(what)
             time.sleep(0.005)
 
-    def _time(self, what, frame):
-        # A sound starts or stops at the head of a mixer buffer; the edge
-        # found in the capture may land a little before that head.
-        head = int((frame + 256) // BUFFER) * BUFFER
-        written = None
-        deadline = time.monotonic() + 2
-        while written is None and time.monotonic() < deadline:
-            written = self.ear.written(head)
-            time.sleep(0.002)
-        if written is not None:
-            key, start, end = self.last_press
-            self.timings.append((what, key, written - start, written - end))
+    def _time(self, what, answer):
+        """Files the last key's answer, an Occurrence or a capture frame;
+        an onset is read once the scenario is over, when it is final."""
+        if self.last_press:
+            self.pending.append((what,) + self.last_press + (answer,))
         self.last_press = None
+
+    def key_timings(self):
+        """(what, key kind, seconds from xdotool's start, from its return)
+        to the writing of the mixer buffer carrying each key's answer."""
+        self.ear.update()
+        timings = []
+        for what, kind, start, end, answer in self.pending:
+            frame = answer.onset if isinstance(answer, Occurrence) else answer
+            # A sound starts or stops at the head of a mixer buffer; the
+            # edge found in the capture may land a little before that head.
+            written = self.ear.written(
+                int((frame + EDGE_SLACK) // BUFFER) * BUFFER)
+            if written is not None:
+                timings.append((what, kind, written - start, written - end))
+        return timings
 
     def wait_end(self, occurrence, within, what):
         deadline = time.monotonic() + within
@@ -518,6 +536,20 @@ class Game:
             self.alive("the end of %s was awaited" % occurrence.name)
             time.sleep(0.005)
         return occurrence.end
+
+    def hear_out(self, occurrence, within, what):
+        """Waits until `occurrence` has played out, its trailing silence too,
+        and one mixer buffer more: by then the game has seen its channel
+        fall silent, as a player who heard it to its end would assume."""
+        self.wait_end(occurrence, within, what)
+        until = occurrence.onset + (self.pack.whole[occurrence.name] * RATE
+                                    + 2 * BUFFER)
+        deadline = time.monotonic() + within
+        while self.ear.frames() < until:
+            if time.monotonic() > deadline:
+                self.fail("%s: the capture stalled" % what)
+            self.alive("%s was heard out" % occurrence.name)
+            time.sleep(0.005)
 
     def quiet(self, after, seconds, what):
         """Checks that nothing but the background sounds for `seconds` of
@@ -546,7 +578,8 @@ class Game:
             data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime,
                        0, 0, 0]))
         w.send_event(message, event_mask=X.NoEventMask)
-        d.flush()
+        # sync, not flush: it returns once the server has the request.
+        d.sync()
         d.close()
 
     def ends(self, within, what):
@@ -583,23 +616,12 @@ def opening(game):
 
 
 def closed_by_request(game, where):
-    """Sends close requests until the game ends; it must end with 0.
-    A request the game lets pass is reported: it is the game's fault, but
-    the players' way out still works when they click again."""
+    """One close request ends the game, with status 0."""
     what = "a close request " + where
-    for attempt in range(1, 4):
-        game.close_request()
-        try:
-            status = game.proc.wait(2)
-        except subprocess.TimeoutExpired:
-            print("WARNING: %s: %s was not answered within 2 s (try %d)"
-                  % (game.label, what, attempt))
-            continue
-        check(game, status == 0,
-              "%s: expected exit status 0, got %s" % (what, status))
-        return
-    game.fail("%s: expected the game to end, it ran on after 3 requests"
-              % what)
+    game.close_request()
+    status = game.ends(3, what)
+    check(game, status == 0,
+          "%s: expected exit status 0, got %s" % (what, status))
 
 
 def close_in_menu(args, pack, display):
@@ -620,7 +642,7 @@ def close_in_menu(args, pack, display):
               "Space during the opening: the introduction ended before the "
               "key was sent")
         closed_by_request(game, "in the menu")
-        return game.timings
+        return game.key_timings()
     finally:
         game.close()
 
@@ -637,51 +659,70 @@ def announcement(level, seconds, items):
             ["items", "inthissequence"])
 
 
+def step(game, key, spoken, what):
+    """A menu move: the move sound with the item reached, both heard out, as
+    a player does before moving on: a second move would run into them."""
+    after = game.press(key)
+    (heard,) = game.hear(after, [("move", spoken)], 3,
+                         "%s: %s" % (what, key.capitalize()))
+    for o in heard:
+        game.hear_out(o, 3, what)
+
+
 def choose(game, moves, item, next_intro, what):
     """In a menu, steps down to `item` with `moves` presses and takes it;
-    gives the capture position where the next menu's introduction starts."""
+    gives the next menu's introduction (or first sound) as heard."""
     for spoken in moves:
-        after = game.press("down")
-        (heard,) = game.hear(after, [("move", spoken)], 3, what + ": Down")
-        # A player hears the item out; a second move would run into the first.
-        for o in heard:
-            game.wait_end(o, 3, what + ": Down")
+        step(game, "down", spoken, what)
     after = game.press("return")
     (intro,), = game.hear(after, [next_intro], 3, what + ": Return on " + item,
                           skip=("enter",))
     return intro
 
 
-def level(game, number, seconds, sequence, start):
-    """Hears a level's announcement (from capture frame `start`) to its end,
-    starts the level with Return, hears its replay and types it back.
-    Gives the new sequence and the levelup heard."""
-    expected = announcement(number, seconds, 2 * number)
-    groups = game.hear(start, expected, 20,
-                       "level %d's announcement" % number, timed=False)
-    game.wait_end(groups[-1][0], 3, "level %d's announcement" % number)
+def announced(game, number, seconds, start):
+    """Hears level `number`'s announcement from capture frame `start` and
+    hears it out: a Return while it still sounds would only cut it short."""
+    what = "level %d's announcement" % number
+    groups = game.hear(start, announcement(number, seconds, 2 * number), 20,
+                       what, timed=False)
+    game.hear_out(groups[-1][0], 3, what)
+
+
+def start_level(game, count, what):
+    """Return once no announcement sounds: enter and yoursequenceis, then
+    the replay of `count` items and begin. Gives the replay's names."""
     after = game.press("return")
     (heard,) = game.hear(after, [("enter", "yoursequenceis")], 3,
                          "Return between levels")
-    game.wait_end([o for o in heard if o.name == "yoursequenceis"][0], 3,
-                  "the level start")
-    replay = game.listen(heard[0].onset + 1, 2 * number + 1, 15,
-                         "level %d's replay" % number)
+    intro = [o for o in heard if o.name == "yoursequenceis"][0]
+    replay = game.listen(game.wait_end(intro, 3, what), count + 1, 15,
+                         what + "'s replay")
     names = [g[0].name for g in replay]
-    check(game, names[-1] == "begin" and len(names) == 2 * number + 1,
-          "level %d: expected %d replayed items then begin, heard %s"
-          % (number, 2 * number, ", ".join(names)))
-    new = names[:-1]
+    check(game, names[-1] == "begin" and all(len(g) == 1 for g in replay),
+          "%s: expected %d replayed items then begin, heard %s"
+          % (what, count, describe([[o.name for o in g] for g in replay])))
+    return names[:-1], replay[-1][0]
+
+
+def level(game, number, seconds, sequence, start):
+    """Hears a level's announcement (from capture frame `start`) out,
+    starts the level with Return, hears its replay and types it back.
+    Gives the new sequence and the levelup heard."""
+    announced(game, number, seconds, start)
+    new, _ = start_level(game, 2 * number, "level %d" % number)
     check(game, new[:len(sequence)] == sequence,
           "level %d: expected the replay to begin with the earlier items %s, "
           "heard %s" % (number, sequence, new))
     for i, key in enumerate(new):
-        after = game.press(key)
-        answer = "levelup" if i == len(new) - 1 else "enter"
-        (heard,), = game.hear(after, [answer], 3, "level %d, item %d (%s)"
-                              % (number, i + 1, key),
-                              skip=("enter",) if answer == "levelup" else ())
-    return new, heard
+        what = "level %d, item %d (%s)" % (number, i + 1, key)
+        after = game.press(key, "level key")
+        if i < len(new) - 1:
+            (enter,), = game.hear(after, ["enter"], 3, what)
+            game.hear_out(enter, 3, what)
+        else:
+            (up,), = game.hear(after, ["levelup"], 3, what, skip=("enter",))
+    return new, up
 
 
 def win_two_levels_then_lose(args, pack, display):
@@ -704,14 +745,15 @@ def win_two_levels_then_lose(args, pack, display):
         check(game, not game.ear.sounds("menumusic", first.onset + RATE // 10),
               "the game: expected the menu music halted, it played on")
         sequence, up = level(game, 1, 100, [], first.onset - 1)
-        sequence, up = level(game, 2, 95, sequence, up.onset + 1)
+        # An onset heard while its tone still rises can only move later:
+        # what follows levelup is listened for a little after it.
+        sequence, up = level(game, 2, 95, sequence, up.onset + SAME_PASS)
         # Escape during the next announcement acts once it has ended.
-        (third,), = game.hear(up.onset + 1, ["thisislevel"], 10,
+        (third,), = game.hear(up.onset + SAME_PASS, ["thisislevel"], 10,
                               "level 3's announcement", timed=False)
         game.press("escape")
-        groups = game.hear(third.onset, announcement(3, 90, 6) +
-                           [("menuintro")], 20,
-                           "Escape during level 3's announcement", timed=False)
+        game.hear(third.onset, announcement(3, 90, 6) + ["menuintro"], 20,
+                  "Escape during level 3's announcement", timed=False)
 
         # A game lost: arrows, hard, only the last and the first replayed.
         choose(game, [], "play", "modemenu", "the main menu")
@@ -720,34 +762,27 @@ def win_two_levels_then_lose(args, pack, display):
                "the difficulty menu")
         start = choose(game, ["playlast"], "playlast", "thisislevel",
                        "the replay-mode menu")
-        groups = game.hear(start.onset - 1, announcement(1, 60, 2), 20,
-                           "level 1's announcement", timed=False)
-        game.wait_end(groups[-1][0], 3, "level 1's announcement")
-        after = game.press("return")
-        (heard,) = game.hear(after, [("enter", "yoursequenceis")], 3,
-                             "Return between levels")
-        replay = game.listen(heard[0].onset + 1, 3, 10, "the replay")
-        # Only the last item and then the first are replayed.
-        last, first = replay[0][0].name, replay[1][0].name
-        check(game, replay[2][0].name == "begin",
-              "the replay: expected two items then begin, heard %s"
-              % describe([[o.name for o in g] for g in replay]))
-        after = game.press(first)
-        game.hear(after, ["enter"], 3, "the first item typed (%s)" % first)
+        announced(game, 1, 60, start.onset - 1)
+        (last, first), _ = start_level(game, 2, "the lost level")
+        after = game.press(first, "level key")
+        (enter,), = game.hear(after, ["enter"], 3,
+                              "the first item typed (%s)" % first)
+        game.hear_out(enter, 3, "the first item typed")
         wrong = [k for k in ("up", "down", "left", "right") if k != last][0]
-        after = game.press(wrong)
-        groups = game.hear(after, ["wrong", "lose", "menuintro"], 10,
-                           "a wrong key (%s for %s)" % (wrong, last))
+        after = game.press(wrong, "wrong key")
+        what = "a wrong key (%s for %s)" % (wrong, last)
+        groups = game.hear(after, ["wrong", "lose", "menuintro"], 10, what)
+        check(game, not game.ear.sounds("countdown",
+                                        groups[0][0].onset + RATE // 10),
+              what + ": expected the countdown halted, it played on")
         lose = groups[1][0]
         check(game, lose.end is not None and
               (lose.end - lose.onset) / RATE > 0.8 * pack.lengths["lose"],
-              "a wrong key: expected lose heard to its end")
+              what + ": expected lose heard to its end")
 
         # Exit: thanks to its end, then status 0.
-        after = game.press("down")
-        game.hear(after, [("move", "helpfile")], 3, "the main menu: Down")
-        after = game.press("down")
-        game.hear(after, [("move", "exit")], 3, "the main menu: Down")
+        step(game, "down", "helpfile", "the main menu")
+        step(game, "down", "exit", "the main menu")
         after = game.press("return")
         (bye,) = game.hear(after, [("enter", "thanks")], 3,
                            "the main menu: Return on exit")
@@ -759,36 +794,64 @@ def win_two_levels_then_lose(args, pack, display):
               (thanks.end - thanks.onset) / RATE >
               0.8 * pack.lengths["thanks"],
               "exit: expected thanks heard to its end before the game ended")
-        return game.timings
+        return game.key_timings()
     finally:
         game.close()
 
 
+def cut_short(game, first, expected, after, what):
+    """Hears the announcement that began with `first` fall silent after the
+    key sent at capture frame `after`, and stay silent for half a second;
+    checks that it stopped before its end."""
+    deadline = time.monotonic() + 5
+    while True:
+        game.ear.update()
+        # Not the menu's enter, started in the same pass as `first`.
+        heard = [o for o in game.ear.foreground(first.onset)
+                 if o is first or o.onset > first.onset + SAME_PASS]
+        ends = [o.end for o in heard]
+        # The key may land in an item's trailing silence, after its tone.
+        if None not in ends and game.ear.frames() > (
+                max(ends + [after]) + 0.5 * RATE + WINDOW):
+            break
+        if time.monotonic() > deadline:
+            game.fail("%s: expected the announcement cut short, heard %s"
+                      % (what, describe([[o.name for o in g]
+                                         for g in grouped(heard)])))
+        game.alive(what)
+        time.sleep(0.005)
+    names = [o.name for o in heard]
+    check(game, len(names) < len(expected) and
+          names == expected[:len(names)],
+          "%s: expected a part of %s, heard %s" % (
+              what, ", ".join(expected), ", ".join(names)))
+    # Cut mid-tone, the stop is heard (its edge may sit a little before the
+    # buffer head); cut in a trailing silence, it is not.
+    if max(ends) > after - EDGE_SLACK:
+        game._time(what, max(ends))
+
+
 def close_in_level(args, pack, display):
-    """A close request during a level ends the game with status 0."""
+    """Return cuts a level's announcement short and the next Return starts
+    the level; a close request during the level ends the game with 0."""
     game = Game(args, pack, display, "close-in-level")
     try:
         opening(game)
         after = game.press("space")
-        (menu,), = game.hear(after, ["menuintro"], 3, "Space in the opening")
+        game.hear(after, ["menuintro"], 3, "Space in the opening")
         choose(game, [], "play", "modemenu", "the main menu")
         choose(game, [], "arrows", "gametype", "the mode menu")
         choose(game, [], "easy", "playmode", "the difficulty menu")
-        choose(game, [], "playhole", "thisislevel", "the replay-mode menu")
-        after = game.press("return")  # cuts the announcement short
-        game.quiet(after + 0.2 * RATE, 0.5, "Return during the announcement")
-        after = game.press("return")
-        (heard,) = game.hear(after, [("enter", "yoursequenceis")], 3,
-                             "Return between levels")
-        replay = game.listen(heard[0].onset + 1, 3, 10, "the replay")
-        check(game, replay[-1][0].name == "begin",
-              "the replay: expected two items then begin, heard %s"
-              % describe([[o.name for o in g] for g in replay]))
-        check(game, game.ear.sounds("countdown",
-                                    replay[-1][0].onset + RATE // 5),
+        first = choose(game, [], "playhole", "thisislevel",
+                       "the replay-mode menu")
+        after = game.press("return", "Return in an announcement")
+        cut_short(game, first, announcement(1, 100, 2), after,
+                  "Return during the announcement")
+        _, begin = start_level(game, 2, "the level")
+        check(game, game.ear.sounds("countdown", begin.onset + RATE // 5),
               "the level: expected the countdown track under begin")
         closed_by_request(game, "in a level")
-        return game.timings
+        return game.key_timings()
     finally:
         game.close()
 
@@ -798,7 +861,11 @@ def main():
     parser.add_argument("--run", required=True)
     parser.add_argument("--soundpack", required=True)
     parser.add_argument("--keep", help="keep the pack and captures here")
+    parser.add_argument("--only", action="append", choices=[
+        f.__name__ for f in SCENARIOS], help="run only this scenario")
     args = parser.parse_args()
+    scenarios = [f for f in SCENARIOS
+                 if not args.only or f.__name__ in args.only]
     args.run, args.soundpack = map(os.path.abspath, (args.run, args.soundpack))
     args.work = args.keep or tempfile.mkdtemp(prefix="zindrel-e2e-")
     os.makedirs(args.work, exist_ok=True)
@@ -808,7 +875,7 @@ def main():
         pack = Pack(args.soundpack, os.path.join(args.work, "pack"))
         display = Display()
         timings = []
-        for scenario in SCENARIOS:
+        for scenario in scenarios:
             timings += scenario(args, pack, display)
     except Heard as e:
         print("FAIL: %s" % e)
@@ -819,31 +886,29 @@ def main():
         if not args.keep:
             shutil.rmtree(args.work, ignore_errors=True)
     report(timings)
-    print("e2e: %d scenarios passed in %.0f s" % (len(SCENARIOS),
+    print("e2e: %d scenarios passed in %.0f s" % (len(scenarios),
                                                   time.monotonic() - started))
     return 0
 
 
 def report(timings):
-    """Key-to-sound times: from xdotool being started (and from its return)
-    to the writing of the first mixer buffer that carries the answer."""
+    """Key-to-sound times by key kind: from xdotool's return (and from its
+    start) to the writing of the first mixer buffer carrying the answer."""
     if not timings:
         return
-    print("key-to-sound, from xdotool's start / from its return, in ms:")
-    for what, key, start, end in timings:
-        print("  %-44s %-8s %6.1f / %6.1f" % (what, key, start * 1e3,
-                                             end * 1e3))
-    starts = np.array([t[2] for t in timings]) * 1e3
-    ends = np.array([t[3] for t in timings]) * 1e3
-    print("  %d keys: from start median %.1f, max %.1f; from return median "
-          "%.1f, min %.1f, max %.1f" % (
-              len(timings), np.median(starts), starts.max(),
-              np.median(ends), ends.min(), ends.max()))
+    print("key-to-sound in ms, from xdotool's return (from its start); "
+          "the capture comes in %.0f ms buffers:" % (1e3 * BUFFER / RATE))
+    kinds = {}
+    for _, kind, start, end in timings:
+        kinds.setdefault(kind, []).append((start * 1e3, end * 1e3))
+    for kind, times in kinds.items():
+        starts, ends = np.array(times).T
+        print("  %-26s %3d keys: median %6.1f (%6.1f), max %6.1f (%6.1f)" % (
+            kind, len(times), np.median(ends), np.median(starts), ends.max(),
+            starts.max()))
 
 
-# win_two_levels_then_lose and close_in_level join the list once the game's
-# menus are in; until then the opening is all there is to hear.
-SCENARIOS = [close_in_menu]
+SCENARIOS = [close_in_menu, win_two_levels_then_lose, close_in_level]
 
 if __name__ == "__main__":
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
