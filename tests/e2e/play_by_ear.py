@@ -384,7 +384,6 @@ class Game:
                                      env=game_env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL,
                                      stderr=self.stderr)
-        self.ended_at = None
         self.last_press = None
         self.pending = []  # keys pressed and the answers heard, for timing
         try:
@@ -539,8 +538,9 @@ class Game:
 
     def hear_out(self, occurrence, within, what):
         """Waits until `occurrence` has played out, its trailing silence too,
-        and one mixer buffer more: by then the game has seen its channel
-        fall silent, as a player who heard it to its end would assume."""
+        and two mixer buffers more (the one holding its last frame, and the
+        next): by then the mixer has let its channel go, as a player who
+        heard it to its end would assume."""
         self.wait_end(occurrence, within, what)
         until = occurrence.onset + (self.pack.whole[occurrence.name] * RATE
                                     + 2 * BUFFER)
@@ -550,22 +550,6 @@ class Game:
                 self.fail("%s: the capture stalled" % what)
             self.alive("%s was heard out" % occurrence.name)
             time.sleep(0.005)
-
-    def quiet(self, after, seconds, what):
-        """Checks that nothing but the background sounds for `seconds` of
-        capture after frame `after`."""
-        until = after + seconds * RATE
-        deadline = time.monotonic() + seconds + 5
-        while self.ear.frames() < until + WINDOW:
-            self.alive(what)
-            if time.monotonic() > deadline:
-                self.fail("%s: the capture stalled" % what)
-            time.sleep(0.01)
-        self.ear.update()
-        extra = [o for o in self.ear.foreground(after) if o.onset < until]
-        if extra:
-            self.fail("%s: expected silence, heard %s" % (
-                what, describe([[o.name for o in g] for g in grouped(extra)])))
 
     def close_request(self):
         """What a window manager sends when the player closes the window."""
@@ -578,7 +562,8 @@ class Game:
             data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime,
                        0, 0, 0]))
         w.send_event(message, event_mask=X.NoEventMask)
-        # sync, not flush: it returns once the server has the request.
+        # sync, not flush: it waits until the server has handled the
+        # request, before the connection goes.
         d.sync()
         d.close()
 
@@ -589,7 +574,6 @@ class Game:
         except subprocess.TimeoutExpired:
             self.fail("%s: expected the game to end within %.0f s, it ran on"
                       % (what, within))
-        self.ended_at = time.monotonic()
         return status
 
     def close(self):
@@ -691,7 +675,8 @@ def announced(game, number, seconds, start):
 
 def start_level(game, count, what):
     """Return once no announcement sounds: enter and yoursequenceis, then
-    the replay of `count` items and begin. Gives the replay's names."""
+    the replay of `count` items and begin. Gives the items replayed and
+    the begin heard."""
     after = game.press("return")
     (heard,) = game.hear(after, [("enter", "yoursequenceis")], 3,
                          "Return between levels")
