@@ -1,0 +1,900 @@
+#!/usr/bin/python3
+"""play_by_ear.py: plays the built game on a virtual display, by ear.
+
+Starts its own Xvfb, runs the game in a folder holding a pack of distinct
+tones, captures the real mix through SDL's disk audio driver, recognises the
+recordings in the capture by their tones and answers with real X key events.
+Prints one line saying what was expected and what was heard when the game
+does not answer as a player would hear it, and exits 1.
+
+    play_by_ear.py --run PATH --soundpack PATH [--keep DIR] [--only NAME]
+"""
+import argparse
+import bisect
+import concurrent.futures
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import wave
+
+import numpy as np
+
+RATE = 44100
+WINDOW = 2048  # analysis window: 46 ms, 21.5 Hz a bin
+HOP = 441  # 10 ms between analysis frames
+BUFFER = 2048  # the game's mixer buffer, in frames
+CAPTION = "Zindrel. By Corvath."
+BACKGROUND = ("menumusic", "countdown")  # sounds under everything else
+SAME_PASS = 0.02 * RATE  # sounds started in one pass land this close
+EDGE_SLACK = 256  # frames a heard edge may land before its buffer's head
+
+
+class Heard(Exception):
+    """The game did not sound as expected; the message says how."""
+
+
+def tone(bin_, seconds, amplitude, gap=0.08, fade=0.005):
+    """A sine on an analysis bin's centre, faded in and out, then silence:
+    the silence keeps two plays of one recording apart in the capture."""
+    n = int(seconds * RATE)
+    t = np.arange(n)
+    x = amplitude * np.sin(2 * np.pi * bin_ * t / WINDOW)
+    f = int(fade * RATE)
+    ramp = 0.5 - 0.5 * np.cos(np.pi * np.arange(f) / f)
+    x[:f] *= ramp
+    x[n - f:] *= ramp[::-1]
+    return np.concatenate([x, np.zeros(int(gap * RATE))])
+
+
+def write_ogg(path, x):
+    wav = path[:-4] + ".wav"
+    pcm = (np.clip(x, -1, 1) * 32767).astype("<i2")
+    with wave.open(wav, "wb") as w:
+        w.setnchannels(2)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(np.repeat(pcm, 2).tobytes())
+    subprocess.run(["sox", wav, path], check=True)
+    os.remove(wav)
+
+
+def decode(path):
+    raw = subprocess.run(
+        ["sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16",
+         "-c", "2", "-r", str(RATE), "-"],
+        check=True, stdout=subprocess.PIPE).stdout
+    return np.frombuffer(raw, "<i2").reshape(-1, 2).mean(axis=1) / 32768.0
+
+
+def spectra(mono, bins=None):
+    """Magnitudes of Hann-windowed frames, HOP apart: (frames, bins)."""
+    if len(mono) < WINDOW:
+        return np.zeros((0, WINDOW // 2 + 1 if bins is None else len(bins)))
+    frames = np.lib.stride_tricks.sliding_window_view(mono, WINDOW)[::HOP]
+    spec = np.abs(np.fft.rfft(frames * np.hanning(WINDOW), axis=1))
+    return spec if bins is None else spec[:, bins]
+
+
+def needed_recordings(soundpack, work):
+    """The recordings the game needs, as the sound-pack tool lists them."""
+    probe = os.path.join(work, "probe")
+    archive = probe + ".dat"
+    os.makedirs(probe)
+    write_ogg(os.path.join(probe, "probe.ogg"), tone(20, 0.05, 0.1))
+    subprocess.run([soundpack, "pack", probe, archive], check=True,
+                   stdout=subprocess.DEVNULL)
+    listing = subprocess.run([soundpack, "check", archive], env=dict(
+        os.environ, SDL_AUDIODRIVER="dummy"),
+                             stdout=subprocess.PIPE, text=True).stdout
+    names = re.findall(r"entry (\S+)\.dat: not in the archive", listing)
+    shutil.rmtree(probe)
+    os.remove(archive)
+    if len(names) < 10:
+        raise Heard("soundpack check listed %d needed recordings, expected "
+                    "the game's whole list: %s" % (len(names), listing[:200]))
+    return names
+
+
+class Pack:
+    """The game's data folder: one tone per recording, and what the tones
+    look like once decoded, which is what the ear listens for."""
+
+    LENGTHS = {"intro": 0.6, "thanks": 0.5, "levelup": 0.3, "wrong": 0.3,
+               "lose": 0.4}
+
+    def __init__(self, soundpack, folder):
+        self.folder = folder
+        sounds = os.path.join(folder, "sounds")
+        os.makedirs(sounds)
+        names = needed_recordings(soundpack, os.path.dirname(folder))
+        jobs = {}
+        for i, name in enumerate(names):
+            # Bins three apart, well clear of the low drones below them.
+            if name == "menumusic":
+                x = tone(6, 44032 / RATE, 0.25, gap=0, fade=0)
+            else:
+                x = tone(16 + 3 * i, self.LENGTHS.get(name, 0.15), 0.2)
+            jobs[name] = os.path.join(sounds, name + ".ogg")
+            jobs[name + "@"] = x
+        countdown = os.path.join(folder, "countdown.ogg")
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            done = [pool.submit(write_ogg, jobs[n], jobs[n + "@"])
+                    for n in names]
+            done.append(pool.submit(write_ogg, countdown,
+                                    tone(10, 30, 0.08, gap=0)))
+            for d in done:
+                d.result()
+            decoded = dict(zip(names, pool.map(decode,
+                                               [jobs[n] for n in names])))
+            decoded["countdown"] = decode(countdown)
+        subprocess.run([soundpack, "pack", sounds,
+                        os.path.join(folder, "sounds.dat")],
+                       check=True, stdout=subprocess.DEVNULL)
+        checked = subprocess.run(
+            [soundpack, "check", os.path.join(folder, "sounds.dat")],
+            stdout=subprocess.PIPE, text=True, env=dict(
+                os.environ, SDL_AUDIODRIVER="dummy"))
+        if checked.returncode != 0:
+            raise Heard("soundpack check refused the test pack: "
+                        + checked.stdout.strip().splitlines()[-1])
+        shutil.rmtree(sounds)
+        with open(os.path.join(folder, "readme.txt"), "w") as f:
+            f.write("Zindrel: a test pack of tones.\n")
+
+        # Each recording is known by the strongest bin of its decoded tone,
+        # how loud that bin gets, and how long it stays audible; `whole` is
+        # its length with the silence after the tone, for which the mixer
+        # still counts the channel as playing.
+        self.names, self.bins, self.refs, self.lengths = [], [], [], {}
+        self.whole = {}
+        for name, mono in decoded.items():
+            self.whole[name] = len(mono) / RATE
+            spec = spectra(mono)
+            bin_ = int(np.argmax(spec[:, 2:].sum(axis=0))) + 2
+            ref = float(spec[:, bin_].max())
+            self.names.append(name)
+            self.bins.append(bin_)
+            self.refs.append(ref)
+            self.lengths[name] = (spec[:, bin_] >= 0.5 * ref).sum() * HOP / RATE
+        order = sorted(self.bins)
+        if len(set(order)) != len(order) or min(np.diff(order)) < 2:
+            raise Heard("the decoded test tones share analysis bins")
+
+
+class Occurrence:
+    """One recording sounding once in the capture, from onset to end
+    (in capture frames; end is None while it still sounds)."""
+
+    def __init__(self, name, first):
+        self.name, self.first, self.last = name, first, None
+        self.onset = self.end = None
+
+    def __repr__(self):
+        return self.name
+
+
+class Ear:
+    """Reads the capture file as the game writes it, and tells which
+    recordings sound in it and when."""
+
+    def __init__(self, path, pack):
+        self.path, self.pack = path, pack
+        self.bins = np.array(pack.bins)
+        self.thresholds = 0.25 * np.array(pack.refs)
+        self.lock = threading.Lock()
+        self.raw = bytearray()
+        self.log_time, self.log_frames = [], []  # when the file grew to n
+        self.mono = np.zeros(0)
+        self.mags = np.zeros((0, len(pack.bins)))
+        self.sounding = {}  # recording index -> open Occurrence
+        self.heard = []
+        self.stopped = threading.Event()
+        self.thread = threading.Thread(target=self._listen, daemon=True)
+        self.thread.start()
+
+    def _listen(self):
+        f = None
+        while not self.stopped.is_set():
+            if f is None:
+                try:
+                    f = open(self.path, "rb")
+                except FileNotFoundError:
+                    time.sleep(0.001)
+                    continue
+            data = f.read()
+            if data:
+                now = time.monotonic()
+                with self.lock:
+                    self.raw += data
+                    self.log_time.append(now)
+                    self.log_frames.append(len(self.raw) // 4)
+            else:
+                time.sleep(0.001)
+        if f:
+            f.close()
+
+    def stop(self):
+        self.stopped.set()
+        self.thread.join()
+
+    def frames(self):
+        with self.lock:
+            return len(self.raw) // 4
+
+    def frames_at(self, when):
+        """How much of the capture had been written at monotonic `when`."""
+        with self.lock:
+            i = bisect.bisect_right(self.log_time, when)
+            return self.log_frames[i - 1] if i else 0
+
+    def written(self, frame):
+        """When the mixer buffer holding `frame` was written, or None."""
+        with self.lock:
+            i = bisect.bisect_right(self.log_frames, frame)
+            return self.log_time[i] if i < len(self.log_time) else None
+
+    def update(self):
+        with self.lock:
+            n = len(self.raw) // 4
+            new = bytes(self.raw[len(self.mono) * 4:n * 4])
+        if new:
+            pcm = np.frombuffer(new, "<i2").reshape(-1, 2)
+            self.mono = np.concatenate([self.mono, pcm.mean(axis=1) / 32768.0])
+        done = len(self.mags)
+        available = (len(self.mono) - WINDOW) // HOP + 1
+        if available <= done:
+            return
+        part = spectra(self.mono[done * HOP:(available - 1) * HOP + WINDOW],
+                       self.bins)
+        self.mags = np.concatenate([self.mags, part])
+        for j in range(done, available):
+            active = self.mags[j] >= self.thresholds
+            for r in np.flatnonzero(active):
+                if r not in self.sounding:
+                    o = Occurrence(self.pack.names[r], j)
+                    self.sounding[r] = o
+                    self.heard.append(o)
+            for r in [r for r in self.sounding if not active[r]]:
+                self.sounding.pop(r).last = j
+        for r, o in list(self.sounding.items()) + [
+                (self.pack.names.index(o.name), o) for o in self.heard[-64:]
+                if o.last is not None and o.end is None]:
+            self._edges(r, o)
+        self.heard.sort(key=lambda o: o.onset)
+
+    def _edges(self, r, o):
+        """Onset and end where the tone's bin crosses half its peak: with a
+        Hann window that is where the tone's edge sits mid-window."""
+        col = self.mags[:, r]
+        stop = o.last if o.last is not None else len(col)
+        half = 0.5 * col[o.first:stop].max()
+        j = o.first + int(np.argmax(col[o.first:stop] >= half))
+        lo = col[j - 1] if j > 0 else 0.0
+        frac = (half - lo) / max(col[j] - lo, 1e-12)
+        o.onset = (j - 1 + frac) * HOP + WINDOW / 2
+        if o.last is not None:
+            k = stop - 1 - int(np.argmax(col[o.first:stop][::-1] >= half))
+            hi = col[k + 1] if k + 1 < len(col) else 0.0
+            frac = (col[k] - half) / max(col[k] - hi, 1e-12)
+            o.end = (k + frac) * HOP + WINDOW / 2
+
+    def foreground(self, after):
+        return [o for o in self.heard
+                if o.onset >= after and o.name not in BACKGROUND]
+
+    def sounds(self, name, frame):
+        """Whether `name` sounds at capture `frame`."""
+        return any(o.name == name and o.onset <= frame and
+                   (o.end is None or o.end >= frame) for o in self.heard)
+
+
+def describe(groups):
+    if not groups:
+        return "nothing"
+    return ", ".join("+".join(sorted(g)) if len(g) > 1 else g[0]
+                     for g in groups)
+
+
+def grouped(occurrences):
+    """Occurrences in onset order, those of one pass of the game together."""
+    groups = []
+    for o in occurrences:
+        if groups and o.onset - groups[-1][-1].onset < SAME_PASS:
+            groups[-1].append(o)
+        else:
+            groups.append([o])
+    return groups
+
+
+class Display:
+    """An Xvfb of our own on the first free display from :90 up."""
+
+    def __init__(self):
+        for number in range(90, 140):
+            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists(
+                    "/tmp/.X11-unix/X%d" % number):
+                continue
+            proc = subprocess.Popen(
+                ["Xvfb", ":%d" % number, "-nolisten", "tcp", "-screen", "0",
+                 "800x600x24"], stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and proc.poll() is None:
+                if os.path.exists("/tmp/.X11-unix/X%d" % number):
+                    self.proc, self.name = proc, ":%d" % number
+                    self._keycodes()
+                    return
+                time.sleep(0.02)
+            proc.kill()
+            proc.wait()
+        raise Heard("no free X display from :90 to :139 for Xvfb")
+
+    def _keycodes(self):
+        from Xlib import XK, display
+        d = display.Display(self.name)
+        self.keycode = {k: d.keysym_to_keycode(XK.string_to_keysym(k))
+                        for k in ("Shift_L", "Shift_R", "Control_L",
+                                  "Control_R", "Alt_L", "Alt_R")}
+        d.close()
+
+    def stop(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+
+# Key names of the game -> what xdotool is given. The modifiers go by
+# keycode: by name xdotool picks the left-hand key for either side.
+X_KEYS = {"up": "Up", "down": "Down", "left": "Left", "right": "Right",
+          "return": "Return", "tab": "Tab", "space": "space",
+          "escape": "Escape"}
+# How the timing report files the keys pressed, unless told otherwise.
+KINDS = {"down": "menu move", "up": "menu move", "return": "Return",
+         "space": "Space", "escape": "Escape"}
+MODIFIERS = {"lshift": "Shift_L", "rshift": "Shift_R", "lctrl": "Control_L",
+             "rctrl": "Control_R", "alt": "Alt_L", "ralt": "Alt_R"}
+
+
+class Game:
+    """One run of the game under the display, with its ear."""
+
+    def __init__(self, args, pack, display, label):
+        self.args, self.pack, self.display, self.label = args, pack, display, label
+        self.capture = os.path.join(args.work, label + ".raw")
+        self.env = dict(os.environ, DISPLAY=display.name)
+        for k in list(self.env):
+            if k.startswith("SDL_"):
+                del self.env[k]
+        game_env = dict(self.env, SDL_VIDEODRIVER="x11",
+                        SDL_AUDIODRIVER="disk",
+                        SDL_DISKAUDIOFILE=self.capture,
+                        SDL_DISKAUDIODELAY="46")
+        self.stderr = open(os.path.join(args.work, label + ".err"), "w+")
+        self.ear = Ear(self.capture, pack)
+        self.proc = subprocess.Popen([args.run], cwd=pack.folder,
+                                     env=game_env, stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL,
+                                     stderr=self.stderr)
+        self.last_press = None
+        self.pending = []  # keys pressed and the answers heard, for timing
+        try:
+            self.window = self._find_window()
+        except BaseException:
+            self.close()
+            raise
+
+    def fail(self, message):
+        raise Heard("%s: %s" % (self.label, message))
+
+    def alive(self, what):
+        status = self.proc.poll()
+        if status is not None:
+            self.stderr.seek(0)
+            err = self.stderr.read().strip().splitlines()
+            self.fail("the game ended with status %s while %s%s" % (
+                status, what, (": " + err[-1]) if err else ""))
+
+    def _find_window(self):
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            self.alive("its window was awaited")
+            found = subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name",
+                 "^" + re.escape(CAPTION) + "$"], env=self.env,
+                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+            ids = found.stdout.split()
+            if ids:
+                window = ids[0]
+                subprocess.run(["xdotool", "windowfocus", "--sync", window],
+                               env=self.env, check=True, timeout=10,
+                               stderr=subprocess.DEVNULL)
+                return window
+            time.sleep(0.05)
+        self.fail("expected a window named %r within 15 s, found none"
+                  % CAPTION)
+
+    def window_facts(self):
+        name = subprocess.run(["xdotool", "getwindowname", self.window],
+                              env=self.env, stdout=subprocess.PIPE,
+                              text=True, check=True).stdout.strip()
+        info = subprocess.run(["xwininfo", "-id", self.window], env=self.env,
+                              stdout=subprocess.PIPE, text=True,
+                              check=True).stdout
+        width = re.search(r"Width: (\d+)", info).group(1)
+        height = re.search(r"Height: (\d+)", info).group(1)
+        return name, "%sx%s" % (width, height)
+
+    def press(self, key, kind=None):
+        """Types `key` (a key name of the game) into the focused window;
+        `kind` files its timing (menu move, Return, level key, ...).
+        Gives the capture position no answer can come before."""
+        self.alive("%s was to be pressed" % key)
+        xkey = X_KEYS.get(key, key)
+        if key in MODIFIERS:
+            xkey = str(self.display.keycode[MODIFIERS[key]])
+        start = time.monotonic()
+        after = self.ear.frames_at(start)
+        subprocess.run(["xdotool", "key", xkey], env=self.env, check=True,
+                       timeout=10, stderr=subprocess.DEVNULL)
+        self.last_press = (kind or KINDS.get(key, key), start,
+                           time.monotonic())
+        return after
+
+    def hear(self, after, expected, within, what, timed=True, skip=()):
+        """Waits until the sounds expected after capture frame `after` have
+        sounded and checks that they are the first ones heard there.
+        `expected` is a list whose items are a recording's name or a tuple of
+        names started together. Sounds named in `skip` are let pass: one
+        that the next sound of its pass replaces is heard only when the
+        mixer happens to run between the two. Gives the occurrences,
+        grouped."""
+        want = [list(e) if isinstance(e, tuple) else [e] for e in expected]
+        count = sum(len(w) for w in want)
+        deadline = time.monotonic() + within
+        while True:
+            self.ear.update()
+            got = [o for o in self.ear.foreground(after) if o.name not in skip]
+            settled = len(got) > count or (
+                len(got) == count and
+                self.ear.frames() > got[-1].onset + SAME_PASS + BUFFER)
+            if settled or time.monotonic() > deadline:
+                break
+            if self.proc.poll() is not None:
+                self.ear.update()
+                got = [o for o in self.ear.foreground(after)
+                       if o.name not in skip]
+                break
+            time.sleep(0.005)
+        groups = grouped(got)[:len(want)]
+        names = [[o.name for o in g] for g in groups]
+        if [sorted(g) for g in names] != [sorted(w) for w in want]:
+            self.alive("%s was awaited (heard %s)" % (describe(want),
+                                                       describe(names)))
+            self.fail("%s: expected %s, heard %s" % (
+                what, describe(want), describe(names)))
+        if timed:
+            self._time(what, groups[0][0])
+        return groups
+
+    def listen(self, after, count, within, what):
+        """Waits for `count` sounds (or sounds started together) after
+        capture frame `after`, whatever they are; gives them grouped."""
+        deadline = time.monotonic() + within
+        while True:
+            self.ear.update()
+            groups = grouped(self.ear.foreground(after))
+            if len(groups) > count or (
+                    len(groups) == count and self.ear.frames() >
+                    groups[-1][-1].onset + SAME_PASS + BUFFER):
+                return groups[:count]
+            if time.monotonic() > deadline:
+                self.fail("%s: expected %d sounds, heard %s" % (
+                    what, count, describe([[o.name for o in g]
+                                           for g in groups])))
+            self.alive(what)
+            time.sleep(0.005)
+
+    def _time(self, what, answer):
+        """Files the last key's answer, an Occurrence or a capture frame;
+        an onset is read once the scenario is over, when it is final."""
+        if self.last_press:
+            self.pending.append((what,) + self.last_press + (answer,))
+        self.last_press = None
+
+    def key_timings(self):
+        """(what, key kind, seconds from xdotool's start, from its return)
+        to the writing of the mixer buffer carrying each key's answer."""
+        self.ear.update()
+        timings = []
+        for what, kind, start, end, answer in self.pending:
+            frame = answer.onset if isinstance(answer, Occurrence) else answer
+            # A sound starts or stops at the head of a mixer buffer; the
+            # edge found in the capture may land a little before that head.
+            written = self.ear.written(
+                int((frame + EDGE_SLACK) // BUFFER) * BUFFER)
+            if written is not None:
+                timings.append((what, kind, written - start, written - end))
+        return timings
+
+    def wait_end(self, occurrence, within, what):
+        deadline = time.monotonic() + within
+        while occurrence.end is None:
+            self.ear.update()
+            if time.monotonic() > deadline:
+                self.fail("%s: expected %s to end within %.1f s, it went on"
+                          % (what, occurrence.name, within))
+            self.alive("the end of %s was awaited" % occurrence.name)
+            time.sleep(0.005)
+        return occurrence.end
+
+    def hear_out(self, occurrence, within, what):
+        """Waits until `occurrence` has played out, its trailing silence too,
+        and two mixer buffers more (the one holding its last frame, and the
+        next): by then the mixer has let its channel go, as a player who
+        heard it to its end would assume."""
+        self.wait_end(occurrence, within, what)
+        until = occurrence.onset + (self.pack.whole[occurrence.name] * RATE
+                                    + 2 * BUFFER)
+        deadline = time.monotonic() + within
+        while self.ear.frames() < until:
+            if time.monotonic() > deadline:
+                self.fail("%s: the capture stalled" % what)
+            self.alive("%s was heard out" % occurrence.name)
+            time.sleep(0.005)
+
+    def close_request(self):
+        """What a window manager sends when the player closes the window."""
+        from Xlib import X, display
+        from Xlib.protocol import event
+        d = display.Display(self.display.name)
+        w = d.create_resource_object("window", int(self.window))
+        message = event.ClientMessage(
+            window=w, client_type=d.intern_atom("WM_PROTOCOLS"),
+            data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime,
+                       0, 0, 0]))
+        w.send_event(message, event_mask=X.NoEventMask)
+        # sync, not flush: it waits until the server has handled the
+        # request, before the connection goes.
+        d.sync()
+        d.close()
+
+    def ends(self, within, what):
+        """Waits for the process to end; gives its exit status."""
+        try:
+            status = self.proc.wait(within)
+        except subprocess.TimeoutExpired:
+            self.fail("%s: expected the game to end within %.0f s, it ran on"
+                      % (what, within))
+        return status
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.ear.stop()
+        self.stderr.close()
+
+
+def check(game, cond, message):
+    if not cond:
+        game.fail(message)
+
+
+def opening(game):
+    """The window, and the opening introduction heard to its end."""
+    name, size = game.window_facts()
+    check(game, name == CAPTION,
+          "expected the caption %r, saw %r" % (CAPTION, name))
+    check(game, size == "400x300", "expected a 400x300 window, saw " + size)
+    (intro,), = game.hear(0, ["intro"], 10, "the opening", timed=False)
+    return intro
+
+
+def closed_by_request(game, where):
+    """One close request ends the game, with status 0."""
+    what = "a close request " + where
+    game.close_request()
+    status = game.ends(3, what)
+    check(game, status == 0,
+          "%s: expected exit status 0, got %s" % (what, status))
+
+
+def close_in_menu(args, pack, display):
+    """Space cuts the opening short; a close request then ends the game
+    with status 0."""
+    game = Game(args, pack, display, "close-in-menu")
+    try:
+        intro = opening(game)
+        after = game.press("space")
+        end = game.wait_end(intro, 2, "Space during the opening")
+        game._time("Space in the opening: the introduction stops", end)
+        length = (end - intro.onset) / RATE
+        check(game, length < pack.lengths["intro"] - 0.1,
+              "Space during the opening: expected the introduction cut "
+              "short, it sounded %.2f s of %.2f s" % (
+                  length, pack.lengths["intro"]))
+        check(game, end >= after - BUFFER,
+              "Space during the opening: the introduction ended before the "
+              "key was sent")
+        closed_by_request(game, "in the menu")
+        return game.key_timings()
+    finally:
+        game.close()
+
+
+def announcement(level, seconds, items):
+    def words(n):
+        if n <= 20 or n % 10 == 0 and n < 100:
+            return [str(n)]
+        if n == 100:
+            return ["1", "hundred"]
+        return [str(n // 10 * 10), str(n % 10)]
+    return (["thisislevel"] + words(level) + ["youhave"] + words(seconds) +
+            ["seconds", "therewillbe"] + words(items) +
+            ["items", "inthissequence"])
+
+
+def step(game, key, spoken, what):
+    """A menu move: the move sound with the item reached, both heard out, as
+    a player does before moving on: a second move would run into them."""
+    after = game.press(key)
+    (heard,) = game.hear(after, [("move", spoken)], 3,
+                         "%s: %s" % (what, key.capitalize()))
+    for o in heard:
+        game.hear_out(o, 3, what)
+
+
+def choose(game, moves, item, next_intro, what):
+    """In a menu, steps down to `item` with `moves` presses and takes it;
+    gives the next menu's introduction (or first sound) as heard."""
+    for spoken in moves:
+        step(game, "down", spoken, what)
+    after = game.press("return")
+    (intro,), = game.hear(after, [next_intro], 3, what + ": Return on " + item,
+                          skip=("enter",))
+    return intro
+
+
+def announced(game, number, seconds, start):
+    """Hears level `number`'s announcement from capture frame `start` and
+    hears it out: a Return while it still sounds would only cut it short."""
+    what = "level %d's announcement" % number
+    groups = game.hear(start, announcement(number, seconds, 2 * number), 20,
+                       what, timed=False)
+    game.hear_out(groups[-1][0], 3, what)
+
+
+def start_level(game, count, what):
+    """Return once no announcement sounds: enter and yoursequenceis, then
+    the replay of `count` items and begin. Gives the items replayed and
+    the begin heard."""
+    after = game.press("return")
+    (heard,) = game.hear(after, [("enter", "yoursequenceis")], 3,
+                         "Return between levels")
+    intro = [o for o in heard if o.name == "yoursequenceis"][0]
+    replay = game.listen(game.wait_end(intro, 3, what), count + 1, 15,
+                         what + "'s replay")
+    names = [g[0].name for g in replay]
+    check(game, names[-1] == "begin" and all(len(g) == 1 for g in replay),
+          "%s: expected %d replayed items then begin, heard %s"
+          % (what, count, describe([[o.name for o in g] for g in replay])))
+    return names[:-1], replay[-1][0]
+
+
+def level(game, number, seconds, sequence, start):
+    """Hears a level's announcement (from capture frame `start`) out,
+    starts the level with Return, hears its replay and types it back.
+    Gives the new sequence and the levelup heard."""
+    announced(game, number, seconds, start)
+    new, _ = start_level(game, 2 * number, "level %d" % number)
+    check(game, new[:len(sequence)] == sequence,
+          "level %d: expected the replay to begin with the earlier items %s, "
+          "heard %s" % (number, sequence, new))
+    for i, key in enumerate(new):
+        what = "level %d, item %d (%s)" % (number, i + 1, key)
+        after = game.press(key, "level key")
+        if i < len(new) - 1:
+            (enter,), = game.hear(after, ["enter"], 3, what)
+            game.hear_out(enter, 3, what)
+        else:
+            (up,), = game.hear(after, ["levelup"], 3, what, skip=("enter",))
+    return new, up
+
+
+def win_two_levels_then_lose(args, pack, display):
+    """A whole visit: the opening, the menus, levels 1 and 2 of a random
+    game typed back by ear, then a game lost on a wrong key, and exit."""
+    game = Game(args, pack, display, "two-levels")
+    try:
+        intro = opening(game)
+        end = game.wait_end(intro, 5, "the opening")
+        (menu,), = game.hear(end - BUFFER, ["menuintro"], 3,
+                             "after the opening", timed=False)
+        check(game, game.ear.sounds("menumusic", menu.onset + RATE // 10),
+              "the main menu: expected menumusic under menuintro")
+        choose(game, [], "play", "modemenu", "the main menu")
+        choose(game, ["letters", "numbers", "random"], "random",
+               "gametype", "the mode menu")
+        choose(game, [], "easy", "playmode", "the difficulty menu")
+        first = choose(game, [], "playhole", "thisislevel",
+                       "the replay-mode menu")
+        check(game, not game.ear.sounds("menumusic", first.onset + RATE // 10),
+              "the game: expected the menu music halted, it played on")
+        sequence, up = level(game, 1, 100, [], first.onset - 1)
+        # An onset heard while its tone still rises can only move later:
+        # what follows levelup is listened for a little after it.
+        sequence, up = level(game, 2, 95, sequence, up.onset + SAME_PASS)
+        # Escape during the next announcement acts once it has ended.
+        (third,), = game.hear(up.onset + SAME_PASS, ["thisislevel"], 10,
+                              "level 3's announcement", timed=False)
+        game.press("escape")
+        game.hear(third.onset, announcement(3, 90, 6) + ["menuintro"], 20,
+                  "Escape during level 3's announcement", timed=False)
+
+        # A game lost: arrows, hard, only the last and the first replayed.
+        choose(game, [], "play", "modemenu", "the main menu")
+        choose(game, [], "arrows", "gametype", "the mode menu")
+        choose(game, ["normal", "hard"], "hard", "playmode",
+               "the difficulty menu")
+        start = choose(game, ["playlast"], "playlast", "thisislevel",
+                       "the replay-mode menu")
+        announced(game, 1, 60, start.onset - 1)
+        (last, first), _ = start_level(game, 2, "the lost level")
+        after = game.press(first, "level key")
+        (enter,), = game.hear(after, ["enter"], 3,
+                              "the first item typed (%s)" % first)
+        game.hear_out(enter, 3, "the first item typed")
+        wrong = [k for k in ("up", "down", "left", "right") if k != last][0]
+        after = game.press(wrong, "wrong key")
+        what = "a wrong key (%s for %s)" % (wrong, last)
+        groups = game.hear(after, ["wrong", "lose", "menuintro"], 10, what)
+        check(game, not game.ear.sounds("countdown",
+                                        groups[0][0].onset + RATE // 10),
+              what + ": expected the countdown halted, it played on")
+        lose = groups[1][0]
+        check(game, lose.end is not None and
+              (lose.end - lose.onset) / RATE > 0.8 * pack.lengths["lose"],
+              what + ": expected lose heard to its end")
+
+        # Exit: thanks to its end, then status 0.
+        step(game, "down", "helpfile", "the main menu")
+        step(game, "down", "exit", "the main menu")
+        after = game.press("return")
+        (bye,) = game.hear(after, [("enter", "thanks")], 3,
+                           "the main menu: Return on exit")
+        thanks = [o for o in bye if o.name == "thanks"][0]
+        status = game.ends(10, "exit")
+        game.ear.update()
+        check(game, status == 0, "exit: expected status 0, got %s" % status)
+        check(game, thanks.end is not None and
+              (thanks.end - thanks.onset) / RATE >
+              0.8 * pack.lengths["thanks"],
+              "exit: expected thanks heard to its end before the game ended")
+        return game.key_timings()
+    finally:
+        game.close()
+
+
+def cut_short(game, first, expected, after, what):
+    """Hears the announcement that began with `first` fall silent after the
+    key sent at capture frame `after`, and stay silent for half a second;
+    checks that it stopped before its end."""
+    deadline = time.monotonic() + 5
+    while True:
+        game.ear.update()
+        # Not the menu's enter, started in the same pass as `first`.
+        heard = [o for o in game.ear.foreground(first.onset)
+                 if o is first or o.onset > first.onset + SAME_PASS]
+        ends = [o.end for o in heard]
+        # The key may land in an item's trailing silence, after its tone.
+        if None not in ends and game.ear.frames() > (
+                max(ends + [after]) + 0.5 * RATE + WINDOW):
+            break
+        if time.monotonic() > deadline:
+            game.fail("%s: expected the announcement cut short, heard %s"
+                      % (what, describe([[o.name for o in g]
+                                         for g in grouped(heard)])))
+        game.alive(what)
+        time.sleep(0.005)
+    names = [o.name for o in heard]
+    check(game, len(names) < len(expected) and
+          names == expected[:len(names)],
+          "%s: expected a part of %s, heard %s" % (
+              what, ", ".join(expected), ", ".join(names)))
+    # Cut mid-tone, the stop is heard (its edge may sit a little before the
+    # buffer head); cut in a trailing silence, it is not.
+    if max(ends) > after - EDGE_SLACK:
+        game._time(what, max(ends))
+
+
+def close_in_level(args, pack, display):
+    """Return cuts a level's announcement short and the next Return starts
+    the level; a close request during the level ends the game with 0."""
+    game = Game(args, pack, display, "close-in-level")
+    try:
+        opening(game)
+        after = game.press("space")
+        game.hear(after, ["menuintro"], 3, "Space in the opening")
+        choose(game, [], "play", "modemenu", "the main menu")
+        choose(game, [], "arrows", "gametype", "the mode menu")
+        choose(game, [], "easy", "playmode", "the difficulty menu")
+        first = choose(game, [], "playhole", "thisislevel",
+                       "the replay-mode menu")
+        after = game.press("return", "Return in an announcement")
+        cut_short(game, first, announcement(1, 100, 2), after,
+                  "Return during the announcement")
+        _, begin = start_level(game, 2, "the level")
+        check(game, game.ear.sounds("countdown", begin.onset + RATE // 5),
+              "the level: expected the countdown track under begin")
+        closed_by_request(game, "in a level")
+        return game.key_timings()
+    finally:
+        game.close()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--run", required=True)
+    parser.add_argument("--soundpack", required=True)
+    parser.add_argument("--keep", help="keep the pack and captures here")
+    parser.add_argument("--only", action="append", choices=[
+        f.__name__ for f in SCENARIOS], help="run only this scenario")
+    args = parser.parse_args()
+    scenarios = [f for f in SCENARIOS
+                 if not args.only or f.__name__ in args.only]
+    args.run, args.soundpack = map(os.path.abspath, (args.run, args.soundpack))
+    args.work = args.keep or tempfile.mkdtemp(prefix="zindrel-e2e-")
+    os.makedirs(args.work, exist_ok=True)
+    display = None
+    started = time.monotonic()
+    try:
+        pack = Pack(args.soundpack, os.path.join(args.work, "pack"))
+        display = Display()
+        timings = []
+        for scenario in scenarios:
+            timings += scenario(args, pack, display)
+    except Heard as e:
+        print("FAIL: %s" % e)
+        return 1
+    finally:
+        if display:
+            display.stop()
+        if not args.keep:
+            shutil.rmtree(args.work, ignore_errors=True)
+    report(timings)
+    print("e2e: %d scenarios passed in %.0f s" % (len(scenarios),
+                                                  time.monotonic() - started))
+    return 0
+
+
+def report(timings):
+    """Key-to-sound times by key kind: from xdotool's return (and from its
+    start) to the writing of the first mixer buffer carrying the answer."""
+    if not timings:
+        return
+    print("key-to-sound in ms, from xdotool's return (from its start); "
+          "the capture comes in %.0f ms buffers:" % (1e3 * BUFFER / RATE))
+    kinds = {}
+    for _, kind, start, end in timings:
+        kinds.setdefault(kind, []).append((start * 1e3, end * 1e3))
+    for kind, times in kinds.items():
+        starts, ends = np.array(times).T
+        print("  %-26s %3d keys: median %6.1f (%6.1f), max %6.1f (%6.1f)" % (
+            kind, len(times), np.median(ends), np.median(starts), ends.max(),
+            starts.max()))
+
+
+SCENARIOS = [close_in_menu, win_two_levels_then_lose, close_in_level]
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    sys.exit(main())
