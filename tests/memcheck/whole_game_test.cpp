@@ -95,9 +95,9 @@ struct Player : testing::PlatformWrapper {
   int right = 0;   // right keys typed in all
   bool done = false;
   double last_return = 0;
-  int menus = 0;             // menus offered
+  int menus = 0;              // menus offered
   bool back_in_menu = false;  // a menu offered after the lost game
-  size_t leaving = 0;        // keys of kToExit pushed
+  size_t leaving = 0;         // keys of kToExit pushed
 };
 
 TEST(WholeGame, FromTheMainMenuTwoLevelsPassedOneLostThenExit) {
