@@ -11,6 +11,7 @@
 // A Transition's CPU column counts both menus of an iteration (there and
 // back again); its time is the one transition alone.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,9 @@ void decode(benchmark::State& state, std::vector<std::uint8_t> bytes) {
 // ratios (in microseconds, the unit every benchmark here reports in).
 class Keeper : public benchmark::ConsoleReporter {
  public:
+  // In colour only on a terminal, as the library's own report would be.
+  Keeper() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_None) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
