@@ -1,17 +1,21 @@
-// A whole game on the real SDL and mixer, played by a scripted player; run
-// under memcheck (and under the sanitizers in their build).
+// The whole game on the real SDL and mixer, from the main menu through a
+// game to "exit", played by a scripted player; run under memcheck (and
+// under the sanitizers in their build).
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "game/input/input.h"
 #include "game/level/level.h"
+#include "game/menus/menus.h"
 #include "game/platform/sdl_platform.h"
 #include "game/sound/pack.h"
 #include "game/sound/recordings.h"
+#include "game/startup/error.h"
 #include "game/startup/main.h"
 #include "tests/support/packs.h"
 #include "tests/support/platform_wrapper.h"
@@ -29,15 +33,33 @@ void push_key(int sym) {
   SDL_PushEvent(&event);
 }
 
+// Down, down and Return in the main menu: "exit".
+const std::vector<int> kToExit = {kDown, kDown, kReturn};
+
 // The real platform, with every draw at its lowest ("right" in "arrows"),
 // and a player who answers through SDL's own event queue: Return until a
-// level's countdown starts, then one key per read of the queue, the right
-// ones for levels 1 and 2 and a wrong one in level 3.
+// level's countdown starts (which takes the first item of every menu on the
+// way: "play", "arrows", "easy", "playhole"), then one key per read of the
+// queue, the right ones for levels 1 and 2 and a wrong one in level 3; once
+// the main menu is back, down, down and Return, one per read.
 struct Player : testing::PlatformWrapper {
   using PlatformWrapper::PlatformWrapper;
   std::vector<Event> take_events() override {
-    if (!done) act();
+    if (!done) {
+      act();
+    } else if (back_in_menu && leaving < kToExit.size()) {
+      push_key(kToExit[leaving++]);
+    }
     return PlatformWrapper::take_events();
+  }
+  // Only a menu loops its music on channel 1.
+  void play_sound(int ch, std::span<const std::uint8_t> data,
+                  int repeats) override {
+    PlatformWrapper::play_sound(ch, data, repeats);
+    if (ch == 1 && repeats > 0) {
+      ++menus;
+      if (done) back_in_menu = true;
+    }
   }
   void play_music(double at) override {
     PlatformWrapper::play_music(at);
@@ -73,9 +95,12 @@ struct Player : testing::PlatformWrapper {
   int right = 0;   // right keys typed in all
   bool done = false;
   double last_return = 0;
+  int menus = 0;              // menus offered
+  bool back_in_menu = false;  // a menu offered after the lost game
+  size_t leaving = 0;         // keys of kToExit pushed
 };
 
-TEST(WholeGame, TwoLevelsPassedThenLostOnAWrongKey) {
+TEST(WholeGame, FromTheMainMenuTwoLevelsPassedOneLostThenExit) {
   const std::string dir = testing::temp_dir();
   const std::string fixtures = ZINDREL_FIXTURES;
   const auto blip = testing::read_file(fixtures + "/tone-short.ogg");
@@ -92,15 +117,23 @@ TEST(WholeGame, TwoLevelsPassedThenLostOnAWrongKey) {
   State s{os};
   sdl.open_audio(kAudioFormat);
   sdl.start_video();
-  s.zf = Archive::open("sounds.dat");
-  s.gametype = "arrows";
-  game(s, 1, 1);
+  std::optional<int> status;
+  try {
+    mainmenu(s);
+  } catch (const Exit& exit) {
+    status = exit.status;
+  }
 
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(s.zf);  // "exit" closed the archive
+  // The main menu, the three before the game, the main menu again.
+  EXPECT_EQ(os.menus, 5);
+  EXPECT_EQ(os.leaving, kToExit.size());
+  EXPECT_EQ(s.gametype, "arrows");
   EXPECT_TRUE(os.done);
   EXPECT_EQ(os.levels, kLostAtLevel);
   EXPECT_EQ(os.halts, kLostAtLevel);  // two levels done, then the wrong key
   EXPECT_EQ(os.right, 2 + 4);
-  s.zf.reset();
   sdl.shut_down();
   std::filesystem::current_path(std::filesystem::temp_directory_path());
   std::filesystem::remove_all(dir);
