@@ -1,4 +1,5 @@
 // Whole games against the scripted platform, with scripted players.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +9,13 @@
 #include "game/level/keys.h"
 #include "game/level/level.h"
 #include "game/startup/error.h"
+#include "tests/support/errors.h"
 #include "tests/support/packs.h"
 
 namespace zindrel {
 namespace {
+
+using ::testing::HasSubstr;
 
 using testing::FakePlatform;
 using testing::Rig;
@@ -365,13 +369,8 @@ TEST_F(Level1, ReplayModeTwoPlaysTheLastItemThenTheFirst) {
 TEST_F(Level1, AMissingCountdownTrackFailsAtTheFirstLevelStart) {
   rig.os.music_missing = true;
   press(7, kReturn);
-  try {
-    game(rig.s, 1, 1);
-    FAIL() << "the level started without its track";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("countdown.ogg"), std::string::npos)
-        << e.what();
-  }
+  EXPECT_THAT(testing::error_of([&] { game(rig.s, 1, 1); }),
+              HasSubstr("countdown.ogg"));
   EXPECT_EQ(rig.os.heard(4).back(), "begin");
 }
 

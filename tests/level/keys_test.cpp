@@ -1,14 +1,18 @@
 // The key table and the item lists that the game draws from.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "tests/support/errors.h"
 #include "game/input/input.h"
 #include "game/level/keys.h"
 #include "game/startup/error.h"
 
 namespace zindrel {
 namespace {
+
+using ::testing::HasSubstr;
 
 using Names = std::vector<std::string>;
 
@@ -60,13 +64,8 @@ TEST(Items, AnUnknownOrMissingModeIsAnError) {
       {"Arrows", "unknown game type \"Arrows\""},
       {std::nullopt, "no game type was chosen"}};
   for (const auto& [gametype, message] : cases) {
-    try {
-      items(gametype);
-      ADD_FAILURE() << message;
-    } catch (const Error& e) {
-      EXPECT_NE(std::string(e.what()).find(message), std::string::npos)
-          << e.what();
-    }
+    EXPECT_THAT(testing::error_of([&] { items(gametype); }),
+                HasSubstr(message));
   }
 }
 

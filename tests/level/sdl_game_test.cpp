@@ -1,4 +1,5 @@
 // The game on the real SDL and mixer, under their dummy drivers.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
@@ -16,11 +17,14 @@
 #include "game/sound/recordings.h"
 #include "game/startup/error.h"
 #include "game/startup/main.h"
+#include "tests/support/errors.h"
 #include "tests/support/packs.h"
 #include "tests/support/platform_wrapper.h"
 
 namespace zindrel {
 namespace {
+
+using ::testing::HasSubstr;
 
 using testing::read_file;
 
@@ -148,13 +152,8 @@ TEST_F(SdlGame, AMissingTrackEndsTheGameAtTheFirstLevelStart) {
   std::filesystem::remove(dir + "/countdown.ogg");
   bool started = false;
   os.script = [&] { start_when_announced(started); };
-  try {
-    game(s, 1, 1);
-    FAIL() << "the level started without its track";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("countdown.ogg"), std::string::npos)
-        << e.what();
-  }
+  EXPECT_THAT(testing::error_of([&] { game(s, 1, 1); }),
+              HasSubstr("countdown.ogg"));
   EXPECT_TRUE(started);
 }
 
@@ -181,14 +180,9 @@ TEST_F(SdlGame, TheTrackPlaysFromTheGivenPosition) {
 }
 
 TEST_F(SdlGame, AMissingTrackFileIsAnErrorNamingIt) {
-  try {
-    sdl.load_music("nowhere/countdown.ogg");
-    FAIL() << "loaded a file that does not exist";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("nowhere/countdown.ogg"),
-              std::string::npos)
-        << e.what();
-  }
+  EXPECT_THAT(
+      testing::error_of([&] { sdl.load_music("nowhere/countdown.ogg"); }),
+              HasSubstr("nowhere/countdown.ogg"));
 }
 
 TEST(SdlRandom, DrawsCoverTheClosedRangeAndNothingOutside) {

@@ -1,4 +1,5 @@
 // Reading the sound archive: the bound on entry sizes and the entry list.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,10 +9,13 @@
 #include "game/sound/play.h"
 #include "game/sound/recordings.h"
 #include "game/startup/error.h"
+#include "tests/support/errors.h"
 #include "tests/support/packs.h"
 
 namespace zindrel {
 namespace {
+
+using ::testing::HasSubstr;
 
 TEST(Archive, ReadsEveryNeededRecordingOfAPack) {
   const std::string path = testing::temp_dir() + "/sounds.dat";
@@ -32,14 +36,9 @@ TEST(Archive, OpensFromMemoryAsFromAFile) {
   EXPECT_EQ(std::string(sound.begin(), sound.end()), "FAKE enter 0.5");
 
   bytes.resize(bytes.size() - 10);  // the end of the central directory is cut
-  try {
-    Archive::open_bytes(bytes, "in memory");
-    FAIL() << "a truncated archive opened";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("in memory: cannot open"),
-              std::string::npos)
-        << e.what();
-  }
+  EXPECT_THAT(
+      testing::error_of([&] { Archive::open_bytes(bytes, "in memory"); }),
+              HasSubstr("in memory: cannot open"));
 }
 
 TEST(Archive, RefusesAnEntryThatInflatesPastTheBound) {
@@ -48,14 +47,8 @@ TEST(Archive, RefusesAnEntryThatInflatesPastTheBound) {
   const std::string path = testing::temp_dir() + "/sounds.dat";
   testing::write_raw_zip(path, {{"bomb.dat", deflate_zlib(huge)}});
   auto archive = Archive::open(path);
-  try {
-    load_sound(*archive, "bomb");
-    FAIL() << "the bomb was inflated";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("bomb.dat: inflates past"),
-              std::string::npos)
-        << e.what();
-  }
+  EXPECT_THAT(testing::error_of([&] { load_sound(*archive, "bomb"); }),
+              HasSubstr("bomb.dat: inflates past"));
 }
 
 TEST(Recordings, AreListedOnce) {

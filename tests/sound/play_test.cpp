@@ -1,13 +1,17 @@
 // play on the scripted platform: channels, repeats, gains and the wait.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "game/input/input.h"
 #include "game/sound/play.h"
 #include "game/startup/error.h"
+#include "tests/support/errors.h"
 #include "tests/support/packs.h"
 
 namespace zindrel {
 namespace {
+
+using ::testing::HasSubstr;
 
 using testing::Rig;
 
@@ -86,13 +90,8 @@ TEST(Play, RefusesWhatItCannotPlay) {
   };
   for (const auto& [sound, channel, message] : cases) {
     Rig rig;
-    try {
-      play(rig.s, sound, channel, 0, 0);
-      ADD_FAILURE() << sound << " on " << channel << " played";
-    } catch (const Error& e) {
-      EXPECT_NE(std::string(e.what()).find(message), std::string::npos)
-          << e.what();
-    }
+    EXPECT_THAT(testing::error_of([&] { play(rig.s, sound, channel, 0, 0); }),
+                HasSubstr(message));
     EXPECT_TRUE(rig.os.starts.empty());
   }
   Rig closed;

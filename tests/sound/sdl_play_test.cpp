@@ -1,4 +1,5 @@
 // play on the real SDL mixer, under its dummy audio driver.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,10 +9,13 @@
 #include "game/sound/play.h"
 #include "game/startup/error.h"
 #include "game/startup/main.h"
+#include "tests/support/errors.h"
 #include "tests/support/packs.h"
 
 namespace zindrel {
 namespace {
+
+using ::testing::HasSubstr;
 
 using testing::read_file;
 
@@ -65,14 +69,8 @@ TEST_F(SdlPlay, ReplacingASoundManyTimesIsSafe) {
 }
 
 TEST_F(SdlPlay, BytesThatAreNotAudioAreRefusedWithTheEntryName) {
-  try {
-    play(s, "noise", 4, 0, 0);
-    FAIL() << "noise played";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("noise.dat: cannot decode"),
-              std::string::npos)
-        << e.what();
-  }
+  EXPECT_THAT(testing::error_of([&] { play(s, "noise", 4, 0, 0); }),
+              HasSubstr("noise.dat: cannot decode"));
 }
 
 }  // namespace
