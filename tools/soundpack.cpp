@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,7 +33,7 @@ int pack(const fs::path& folder, const std::string& archive) {
   std::map<std::string, std::vector<std::uint8_t>> sounds;
   std::error_code error;
   for (const auto& file : fs::directory_iterator(folder, error)) {
-    if (file.path().extension() != ".ogg") continue;
+    if (file.path().extension() != ".ogg" || !file.is_regular_file()) continue;
     std::ifstream in(file.path(), std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
@@ -89,7 +90,9 @@ int main(int argc, char** argv) {
   try {
     if (args.size() == 3 && args[0] == "pack") return pack(args[1], args[2]);
     if (args.size() == 2 && args[0] == "check") return check(args[1]);
-  } catch (const Error& e) {
+  } catch (const std::exception& e) {
+    // Error carries its file; a library's own failure (a folder that
+    // cannot be read, say) still ends in one line rather than an abort.
     std::fprintf(stderr, "soundpack: %s\n", e.what());
     return 1;
   }

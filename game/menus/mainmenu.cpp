@@ -29,7 +29,9 @@ void help(State& s) {
   const std::string path = help_path(s);
   std::error_code ignored;
   if (!std::filesystem::is_regular_file(path, ignored)) {
-    throw Error(path + ": cannot open the help document: no such file");
+    const bool there = std::filesystem::exists(path, ignored);
+    throw Error(path + ": cannot open the help document: " +
+                (there ? "not a file" : "no such file"));
   }
   s.os.open_document(path);
 }

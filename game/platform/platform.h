@@ -64,8 +64,8 @@ class Platform {
   // play_sound decodes `data` (a whole sound file) and starts it on
   // `channel`, cutting off what played there, then repeats it `repeats`
   // more times. The platform owns the decoded sound and releases it once
-  // the channel has finished with it. Throws Error if `data` cannot be
-  // decoded; nothing is then played.
+  // the channel has finished with it. Throws Error saying so if `data`
+  // cannot be decoded or the sound cannot be started; nothing then plays.
   virtual void play_sound(int channel, std::span<const std::uint8_t> data,
                           int repeats) = 0;
   virtual void set_panning(int channel, int left, int right) = 0;  // 0-255

@@ -111,7 +111,11 @@ std::vector<Event> SdlPlatform::take_events() {
       events.push_back(e);
     }
   }
-  if (n < 0) throw Error(std::string("cannot read events: ") + SDL_GetError());
+  // Events already taken are handed over even if a later read fails: one
+  // of them may be the close request.
+  if (n < 0 && events.empty()) {
+    throw Error(std::string("cannot read events: ") + SDL_GetError());
+  }
   return events;
 }
 
@@ -131,7 +135,9 @@ void SdlPlatform::play_sound(int channel, std::span<const std::uint8_t> data,
                              int repeats) {
   Mix_Chunk* chunk = Mix_LoadWAV_RW(
       SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
-  if (chunk == nullptr) throw Error(Mix_GetError());
+  if (chunk == nullptr) {
+    throw Error(std::string("cannot decode the sound: ") + Mix_GetError());
+  }
   // Halting first means the mixer is done with the old sound before it is
   // freed; Mix_PlayChannel would halt it too, but only after we freed it.
   Mix_HaltChannel(channel);
@@ -141,7 +147,7 @@ void SdlPlatform::play_sound(int channel, std::span<const std::uint8_t> data,
     std::string why = Mix_GetError();
     sounds_[channel] = nullptr;
     Mix_FreeChunk(chunk);
-    throw Error(why);
+    throw Error("cannot start the sound: " + why);
   }
 }
 

@@ -71,9 +71,8 @@ std::vector<std::uint8_t> Archive::read(const std::string& name,
       stat.encryption_method != ZIP_EM_NONE) {
     throw Error(where + "is encrypted");
   }
-  if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > limit) {
-    throw Error(where + "is larger than any recording can be");
-  }
+  if (!(stat.valid & ZIP_STAT_SIZE)) throw Error(where + "does not state its size");
+  if (stat.size > limit) throw Error(where + "is larger than any recording can be");
   zip_file_t* file = zip_fopen_index(handle_, stat.index, 0);
   if (file == nullptr) {
     throw Error(where + zip_strerror(handle_));

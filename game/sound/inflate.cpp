@@ -41,6 +41,10 @@ std::vector<std::uint8_t> inflate_zlib(std::span<const std::uint8_t> packed,
     throw Error(where + "is not a valid zlib stream" +
                 (message.empty() ? "" : " (" + message + ")"));
   }
+  if (status == Z_MEM_ERROR) throw Error(where + "out of memory inflating it");
+  if (status != Z_STREAM_END && status != Z_BUF_ERROR && status != Z_OK) {
+    throw Error(where + "zlib failed with code " + std::to_string(status));
+  }
   if (status != Z_STREAM_END) throw Error(where + "zlib stream is truncated");
   if (left_over != 0) throw Error(where + "has data after its zlib stream");
   out.resize(size);

@@ -43,8 +43,8 @@ void play(State& s, std::string_view osound, int channel, int loop, int wait,
   try {
     s.os.play_sound(channel, sound, loop == 1 ? kLoopRepeats : 0);
   } catch (const Error& e) {
-    throw Error(s.zf->path() + ": entry " + entry_name(osound) +
-                ": cannot decode the sound: " + e.what());
+    throw Error(s.zf->path() + ": entry " + entry_name(osound) + ": " +
+                e.what());
   }
   const double left = pan >= 0.0 ? 1.0 - pan : 1.0;
   const double right = pan >= 0.0 ? 1.0 : 1.0 + pan;

@@ -103,7 +103,7 @@ void FakePlatform::play_sound(int ch, std::span<const std::uint8_t> data,
   std::string magic, name;
   double length = 0;
   if (!(text >> magic >> name >> length) || magic != "FAKE") {
-    throw Error("unrecognised audio data");
+    throw Error("cannot decode the sound: unrecognised audio data");
   }
   ++decoded;
   Channel& c = channel[ch];
