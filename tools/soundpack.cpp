@@ -3,6 +3,8 @@
 //   soundpack pack FOLDER ARCHIVE   pack FOLDER/*.ogg into ARCHIVE
 //   soundpack check ARCHIVE         read ARCHIVE as the game does and list
 //                                   what is missing, broken or unused
+//   soundpack list                  the base names of every recording the
+//                                   game needs, one a line
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +92,12 @@ int main(int argc, char** argv) {
   try {
     if (args.size() == 3 && args[0] == "pack") return pack(args[1], args[2]);
     if (args.size() == 2 && args[0] == "check") return check(args[1]);
+    if (args.size() == 1 && args[0] == "list") {
+      for (std::string_view base : zindrel::needed_recordings()) {
+        std::printf("%.*s\n", static_cast<int>(base.size()), base.data());
+      }
+      return 0;
+    }
   } catch (const std::exception& e) {
     // Error carries its file; a library's own failure (a folder that
     // cannot be read, say) still ends in one line rather than an abort.
@@ -98,6 +106,7 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: soundpack pack FOLDER ARCHIVE\n"
-               "       soundpack check ARCHIVE\n");
+               "       soundpack check ARCHIVE\n"
+               "       soundpack list\n");
   return 2;
 }

@@ -81,23 +81,12 @@ def spectra(mono, bins=None):
     return spec if bins is None else spec[:, bins]
 
 
-def needed_recordings(soundpack, work):
+def needed_recordings(soundpack):
     """The recordings the game needs, as the sound-pack tool lists them."""
-    probe = os.path.join(work, "probe")
-    archive = probe + ".dat"
-    os.makedirs(probe)
-    write_ogg(os.path.join(probe, "probe.ogg"), tone(20, 0.05, 0.1))
-    subprocess.run([soundpack, "pack", probe, archive], check=True,
-                   stdout=subprocess.DEVNULL)
-    listing = subprocess.run([soundpack, "check", archive], env=dict(
-        os.environ, SDL_AUDIODRIVER="dummy"),
-                             stdout=subprocess.PIPE, text=True).stdout
-    names = re.findall(r"entry (\S+)\.dat: not in the archive", listing)
-    shutil.rmtree(probe)
-    os.remove(archive)
-    if len(names) < 10:
-        raise Heard("soundpack check listed %d needed recordings, expected "
-                    "the game's whole list: %s" % (len(names), listing[:200]))
+    names = subprocess.run([soundpack, "list"], check=True,
+                           stdout=subprocess.PIPE, text=True).stdout.split()
+    if not names:
+        raise Heard("soundpack list named no recordings")
     return names
 
 
@@ -112,7 +101,7 @@ class Pack:
         self.folder = folder
         sounds = os.path.join(folder, "sounds")
         os.makedirs(sounds)
-        names = needed_recordings(soundpack, os.path.dirname(folder))
+        names = needed_recordings(soundpack)
         jobs = {}
         for i, name in enumerate(names):
             # Bins three apart, well clear of the low drones below them.
