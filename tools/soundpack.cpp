@@ -63,7 +63,13 @@ int check(const std::string& path) {
   for (std::string_view base : zindrel::needed_recordings()) {
     needed.insert(zindrel::entry_name(base));
     try {
-      zindrel::SdlPlatform::check_decodes(zindrel::load_sound(*archive, base));
+      std::vector<std::uint8_t> sound = zindrel::load_sound(*archive, base);
+      try {
+        zindrel::SdlPlatform::check_decodes(sound);
+      } catch (const Error& e) {
+        throw Error(path + ": entry " + zindrel::entry_name(base) + ": " +
+                    e.what());
+      }
     } catch (const Error& e) {
       std::printf("%s\n", e.what());
       ++faults;

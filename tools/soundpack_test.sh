@@ -27,6 +27,11 @@ expect "a missing folder" 1 "^soundpack: .*nowhere" \
   "$tool" pack "$dir/nowhere" "$dir/x.dat"
 expect "an archive missing recordings lists them" 1 "intro.dat: not in the archive" \
   "$tool" check "$dir/sounds.dat"
+printf 'not a sound' > "$dir/sounds/intro.ogg"
+"$tool" pack "$dir/sounds" "$dir/broken.dat" >/dev/null
+expect "a recording that does not decode is named" 1 \
+  "broken.dat: entry intro.dat: cannot decode the sound" \
+  "$tool" check "$dir/broken.dat"
 expect "not an archive" 1 "^soundpack: .*cannot open the sound archive" \
   "$tool" check "$fixtures/tone.ogg"
 lines=$("$tool" pack "$dir/nowhere" "$dir/x.dat" 2>&1 | wc -l)

@@ -31,6 +31,17 @@ constexpr const char* kOpener = "open";
 constexpr const char* kOpener = "xdg-open";
 #endif
 
+// Decodes a whole sound file from memory; the mixer converts it to the
+// output format, so `data` is not needed afterwards.
+Mix_Chunk* decode(std::span<const std::uint8_t> data) {
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(
+      SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
+  if (chunk == nullptr) {
+    throw Error(std::string("cannot decode the sound: ") + Mix_GetError());
+  }
+  return chunk;
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform() : random_(std::random_device{}()) {}
@@ -125,19 +136,12 @@ void SdlPlatform::flush_streams() {
 }
 
 void SdlPlatform::check_decodes(std::span<const std::uint8_t> data) {
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(
-      SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
-  if (chunk == nullptr) throw Error(Mix_GetError());
-  Mix_FreeChunk(chunk);
+  Mix_FreeChunk(decode(data));
 }
 
 void SdlPlatform::play_sound(int channel, std::span<const std::uint8_t> data,
                              int repeats) {
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(
-      SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
-  if (chunk == nullptr) {
-    throw Error(std::string("cannot decode the sound: ") + Mix_GetError());
-  }
+  Mix_Chunk* chunk = decode(data);
   // Halting first means the mixer is done with the old sound before it is
   // freed; Mix_PlayChannel would halt it too, but only after we freed it.
   Mix_HaltChannel(channel);

@@ -46,8 +46,8 @@ class SdlPlatform : public Platform {
   std::string working_directory() override;
   void open_document(const std::string& path) override;
 
-  // Decodes `data` as the mixer would and throws Error with the mixer's
-  // message if it cannot. Needs open_audio first.
+  // Decodes `data` as play_sound would and throws the same Error if it
+  // cannot. Needs open_audio first.
   static void check_decodes(std::span<const std::uint8_t> data);
 
  private:
