@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "tests/support/errors.h"
 #include "game/input/input.h"
 #include "game/level/keys.h"
 #include "game/startup/error.h"
+#include "tests/support/errors.h"
 
 namespace zindrel {
 namespace {
