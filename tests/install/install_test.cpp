@@ -7,12 +7,13 @@
 
 #include "tests/support/packs.h"
 #include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
 
 namespace zindrel {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::temp_dir;
+using testing::TempDir;
 
 // The Exec= value of a desktop entry, or "" if it has none.
 std::string exec_of(const fs::path& entry) {
@@ -24,7 +25,8 @@ std::string exec_of(const fs::path& entry) {
 }
 
 TEST(Install, TheLauncherStartsTheGameInItsDataFolderFromAMovedPrefix) {
-  const fs::path top = temp_dir();
+  const TempDir scratch;
+  const fs::path top = scratch.path();
   const std::string command = std::string("\"") + ZINDREL_CMAKE +
                               "\" --install \"" + ZINDREL_BUILD +
                               "\" --prefix \"" + (top / "a").string() +
@@ -43,13 +45,13 @@ TEST(Install, TheLauncherStartsTheGameInItsDataFolderFromAMovedPrefix) {
             launcher.filename().string());
 
   // Started from elsewhere: without its data folder the game fails at once.
+  const TempDir elsewhere;
   testing::Outcome out = testing::run_process(
-      launcher.string(), temp_dir(),
+      launcher.string(), elsewhere.path(),
       {{"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}}, 1.0, 20);
   EXPECT_FALSE(out.timed_out);
   EXPECT_EQ(out.signal, 0);
   EXPECT_EQ(out.status, 0) << out.err;
-  fs::remove_all(top);
 }
 
 }  // namespace

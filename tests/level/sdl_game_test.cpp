@@ -13,27 +13,20 @@
 #include "game/input/input.h"
 #include "game/level/level.h"
 #include "game/platform/sdl_platform.h"
-#include "game/sound/pack.h"
-#include "game/sound/recordings.h"
 #include "game/startup/error.h"
 #include "game/startup/main.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
 #include "tests/support/platform_wrapper.h"
+#include "tests/support/push_key.h"
+#include "tests/support/temp_dir.h"
 
 namespace zindrel {
 namespace {
 
 using ::testing::HasSubstr;
 
-using testing::read_file;
-
-void push_key(int sym) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.sym = static_cast<SDLKey>(sym);
-  ASSERT_EQ(SDL_PushEvent(&event), 0);
-}
+using testing::push_key;
 
 // The real platform with the draws fixed at their lowest value ("right" in
 // "arrows") and a script that reacts, at every read of the event queue, to
@@ -71,13 +64,10 @@ constexpr int kAnnouncement = 10;
 class SdlGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string fixtures = ZINDREL_FIXTURES;
-    std::map<std::string, std::vector<std::uint8_t>> sounds;
-    const std::vector<std::uint8_t> blip = read_file(fixtures + "/tone-short.ogg");
-    for (std::string_view name : needed_recordings()) sounds[std::string(name)] = blip;
-    write_pack(dir + "/sounds.dat", sounds);
-    std::filesystem::copy_file(fixtures + "/countdown.ogg", dir + "/countdown.ogg");
-    ASSERT_EQ(chdir(dir.c_str()), 0);  // the game finds its track here
+    testing::write_tone_pack(dir.path() + "/sounds.dat", "tone-short.ogg");
+    std::filesystem::copy_file(testing::fixture_path("countdown.ogg"),
+                               dir.path() + "/countdown.ogg");
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);  // the game finds its track here
     sdl.open_audio(kAudioFormat);
     sdl.start_video();
     s.zf = Archive::open("sounds.dat");
@@ -85,8 +75,8 @@ class SdlGame : public ::testing::Test {
   }
   void TearDown() override {
     std::error_code ignored;
+    // Out of the folder before the TempDir removes it.
     std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-    std::filesystem::remove_all(dir, ignored);
   }
   // Presses Return once the first announcement has ended.
   bool start_when_announced(bool& pressed) {
@@ -97,7 +87,7 @@ class SdlGame : public ::testing::Test {
     return pressed;
   }
 
-  std::string dir = testing::temp_dir();
+  testing::TempDir dir;
   SdlPlatform sdl;
   Scripted os{sdl};
   State s{os};
@@ -149,7 +139,7 @@ TEST_F(SdlGame, EscapeInALevelLeavesTheTrackPlaying) {
 }
 
 TEST_F(SdlGame, AMissingTrackEndsTheGameAtTheFirstLevelStart) {
-  std::filesystem::remove(dir + "/countdown.ogg");
+  std::filesystem::remove(dir.path() + "/countdown.ogg");
   bool started = false;
   os.script = [&] { start_when_announced(started); };
   EXPECT_THAT(testing::error_of([&] { game(s, 1, 1); }),

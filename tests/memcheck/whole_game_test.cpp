@@ -3,7 +3,6 @@
 // under the sanitizers in their build).
 #include <gtest/gtest.h>
 
-#include <SDL/SDL.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,12 +12,12 @@
 #include "game/level/level.h"
 #include "game/menus/menus.h"
 #include "game/platform/sdl_platform.h"
-#include "game/sound/pack.h"
-#include "game/sound/recordings.h"
 #include "game/startup/error.h"
 #include "game/startup/main.h"
 #include "tests/support/packs.h"
 #include "tests/support/platform_wrapper.h"
+#include "tests/support/push_key.h"
+#include "tests/support/temp_dir.h"
 
 namespace zindrel {
 namespace {
@@ -26,12 +25,7 @@ namespace {
 constexpr int kLostAtLevel = 3;
 constexpr double kReturnEvery = 0.25;  // seconds between the player's Returns
 
-void push_key(int sym) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.sym = static_cast<SDLKey>(sym);
-  SDL_PushEvent(&event);
-}
+using testing::push_key;
 
 // Down, down and Return in the main menu: "exit".
 const std::vector<int> kToExit = {kDown, kDown, kReturn};
@@ -101,15 +95,11 @@ struct Player : testing::PlatformWrapper {
 };
 
 TEST(WholeGame, FromTheMainMenuTwoLevelsPassedOneLostThenExit) {
-  const std::string dir = testing::temp_dir();
-  const std::string fixtures = ZINDREL_FIXTURES;
-  const auto blip = testing::read_file(fixtures + "/tone-short.ogg");
-  std::map<std::string, std::vector<std::uint8_t>> sounds;
-  for (std::string_view name : needed_recordings()) {
-    sounds[std::string(name)] = blip;
-  }
-  write_pack(dir + "/sounds.dat", sounds);
-  std::filesystem::copy_file(fixtures + "/countdown.ogg", dir + "/countdown.ogg");
+  const testing::TempDir scratch;
+  const std::string& dir = scratch.path();
+  testing::write_tone_pack(dir + "/sounds.dat", "tone-short.ogg");
+  std::filesystem::copy_file(testing::fixture_path("countdown.ogg"),
+                             dir + "/countdown.ogg");
   ASSERT_EQ(chdir(dir.c_str()), 0);  // the game finds its track here
 
   SdlPlatform sdl;
@@ -136,7 +126,6 @@ TEST(WholeGame, FromTheMainMenuTwoLevelsPassedOneLostThenExit) {
   EXPECT_EQ(os.right, 2 + 4);
   sdl.shut_down();
   std::filesystem::current_path(std::filesystem::temp_directory_path());
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

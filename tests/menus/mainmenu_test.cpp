@@ -26,8 +26,8 @@ using Names = std::vector<std::string>;
 struct Scene {
   explicit Scene(const std::map<std::string, double>& lengths = {})
       : rig(lengths), before(std::filesystem::current_path()) {
-    std::filesystem::current_path(rig.dir);
-    rig.os.cwd = rig.dir;
+    std::filesystem::current_path(rig.dir.path());
+    rig.os.cwd = rig.dir.path();
   }
   ~Scene() { std::filesystem::current_path(before); }
 
@@ -125,7 +125,7 @@ TEST(MainMenu, GoingBackFromTheModeMenuChangesNothing) {
 TEST(MainMenu, HelpOpensTheReadmeOfTheWorkingDirectoryAndComesBackAtOnce) {
   Scene scene;
   FakePlatform& os = scene.rig.os;
-  const std::string readme = scene.rig.dir + "/readme.txt";
+  const std::string readme = scene.rig.dir.path() + "/readme.txt";
   std::ofstream(readme) << "Keys: up, down, Return.\n";
   const double at = scene.keys(os.clock + 1.0, {kDown, kReturn});
   os.quit(at + 1.0);
@@ -144,7 +144,7 @@ TEST(MainMenu, AMissingReadmeEndsTheGameWithOneLineNamingIt) {
     FAIL() << "help without a readme went on";
   } catch (const Error& e) {
     const std::string what = e.what();
-    EXPECT_NE(what.find(scene.rig.dir + "/readme.txt"), std::string::npos)
+    EXPECT_NE(what.find(scene.rig.dir.path() + "/readme.txt"), std::string::npos)
         << what;
     EXPECT_EQ(what.find('\n'), std::string::npos) << what;
   }
@@ -169,7 +169,7 @@ TEST(MainMenu, ExitHearsThanksToItsEndThenClosesArchiveAndWindow) {
   State s(os);
   os.s = &s;
   const auto before = std::filesystem::current_path();
-  std::filesystem::current_path(rig.dir);
+  std::filesystem::current_path(rig.dir.path());
   double at = os.clock + 1.0;
   for (int key : {kDown, kDown, kReturn}) os.press(at += 0.1, key);
   int status = -1;

@@ -11,6 +11,7 @@
 #include "game/startup/error.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
+#include "tests/support/temp_dir.h"
 
 namespace zindrel {
 namespace {
@@ -18,7 +19,8 @@ namespace {
 using ::testing::HasSubstr;
 
 TEST(Archive, ReadsEveryNeededRecordingOfAPack) {
-  const std::string path = testing::temp_dir() + "/sounds.dat";
+  const testing::TempDir dir;
+  const std::string path = dir.path() + "/sounds.dat";
   testing::write_fake_pack(path);
   auto archive = Archive::open(path);
   EXPECT_EQ(archive->names().size(), needed_recordings().size());
@@ -27,7 +29,8 @@ TEST(Archive, ReadsEveryNeededRecordingOfAPack) {
 }
 
 TEST(Archive, OpensFromMemoryAsFromAFile) {
-  const std::string path = testing::temp_dir() + "/sounds.dat";
+  const testing::TempDir dir;
+  const std::string path = dir.path() + "/sounds.dat";
   testing::write_fake_pack(path);
   std::vector<std::uint8_t> bytes = testing::read_file(path);
   auto archive = Archive::open_bytes(bytes, "in memory");
@@ -44,7 +47,8 @@ TEST(Archive, OpensFromMemoryAsFromAFile) {
 TEST(Archive, RefusesAnEntryThatInflatesPastTheBound) {
   // 65 MiB of silence packs into a few dozen kilobytes.
   std::vector<std::uint8_t> huge(kMaxEntryBytes + (1u << 20), 0);
-  const std::string path = testing::temp_dir() + "/sounds.dat";
+  const testing::TempDir dir;
+  const std::string path = dir.path() + "/sounds.dat";
   testing::write_raw_zip(path, {{"bomb.dat", deflate_zlib(huge)}});
   auto archive = Archive::open(path);
   EXPECT_THAT(testing::error_of([&] { load_sound(*archive, "bomb"); }),

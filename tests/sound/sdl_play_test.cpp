@@ -11,6 +11,7 @@
 #include "game/startup/main.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
+#include "tests/support/temp_dir.h"
 
 namespace zindrel {
 namespace {
@@ -28,7 +29,7 @@ class SdlPlay : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string fixtures = ZINDREL_FIXTURES;
-    const std::string path = testing::temp_dir() + "/sounds.dat";
+    const std::string path = dir.path() + "/sounds.dat";
     write_pack(path, {{"tone", read_file(fixtures + "/tone.ogg")},
                       {"blip", read_file(fixtures + "/tone-short.ogg")},
                       {"noise", {'n', 'o', 't', ' ', 'a', 'u', 'd', 'i', 'o'}}});
@@ -36,6 +37,7 @@ class SdlPlay : public ::testing::Test {
     sdl.start_video();  // the waits pump the event queue
     s.zf = Archive::open(path);
   }
+  testing::TempDir dir;  // holds the archive until the test ends
   SdlPlatform sdl;
   State s{sdl};
 };

@@ -6,26 +6,26 @@
 
 #include "game/sound/inflate.h"
 #include "game/sound/pack.h"
-#include "game/sound/recordings.h"
 #include "tests/support/packs.h"
 #include "tests/support/process.h"
+#include "tests/support/temp_dir.h"
 
 namespace zindrel {
 namespace {
 
+using testing::fixture_path;
 using testing::Outcome;
 using testing::read_file;
 using testing::run_process;
-using testing::temp_dir;
+using testing::TempDir;
 using testing::write_file;
 using testing::write_raw_zip;
+using testing::write_tone_pack;
 
 const std::map<std::string, std::string> kDummy = {
     {"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}};
 
-std::vector<std::uint8_t> tone() {
-  return read_file(std::string(ZINDREL_FIXTURES) + "/tone.ogg");
-}
+std::vector<std::uint8_t> tone() { return read_file(fixture_path("tone.ogg")); }
 
 Outcome run_in(const std::string& folder,
                const std::map<std::string, std::string>& env = kDummy,
@@ -45,12 +45,10 @@ void expect_clean_failure(const Outcome& out, const std::string& needle,
 }
 
 TEST(Process, ACloseRequestEndsItWithZero) {
-  const std::string dir = temp_dir();
+  const TempDir dir;
   // Every recording: the close comes in the main menu, after the intro.
-  std::map<std::string, std::vector<std::uint8_t>> sounds;
-  for (std::string_view base : needed_recordings()) sounds[std::string(base)] = tone();
-  write_pack(dir + "/sounds.dat", sounds);
-  Outcome out = run_in(dir, kDummy, 1.0);
+  write_tone_pack(dir.path() + "/sounds.dat", "tone.ogg");
+  Outcome out = run_in(dir.path(), kDummy, 1.0);
   EXPECT_FALSE(out.timed_out);
   EXPECT_EQ(out.signal, 0);
   EXPECT_EQ(out.status, 0) << out.err;
@@ -59,7 +57,8 @@ TEST(Process, ACloseRequestEndsItWithZero) {
 TEST(Process, StartedWithoutTheArchiveItFailsOnceTheWindowIsOpen) {
   // The archive is opened by the main menu, after start-up: the message
   // names it, not the window or the sound output.
-  expect_clean_failure(run_in(temp_dir()), "sounds.dat: cannot open",
+  const TempDir empty;
+  expect_clean_failure(run_in(empty.path()), "sounds.dat: cannot open",
                        "no sounds.dat");
 }
 
@@ -67,7 +66,8 @@ TEST(Process, WithoutASoundDeviceItFailsBeforeAnyWindow) {
   std::map<std::string, std::string> env = kDummy;
   env["SDL_AUDIODRIVER"] = "nonexistent";
   env["SDL_VIDEODRIVER"] = "nonexistent";  // a window would fail louder
-  expect_clean_failure(run_in(temp_dir(), env), "the sound output",
+  const TempDir empty;
+  expect_clean_failure(run_in(empty.path(), env), "the sound output",
                        "no sound device");
 }
 
@@ -153,10 +153,9 @@ TEST(Process, ABadArchiveEndsItWithOneLineThatSaysWhatIsWrong) {
        "entry intro.dat: cannot decode the sound"},
   };
   for (const Case& c : cases) {
-    const std::string dir = temp_dir();
-    c.make(dir + "/sounds.dat");
-    expect_clean_failure(run_in(dir), c.says, c.what);
-    std::filesystem::remove_all(dir);
+    const TempDir dir;
+    c.make(dir.path() + "/sounds.dat");
+    expect_clean_failure(run_in(dir.path()), c.says, c.what);
   }
 }
 

@@ -15,15 +15,6 @@
 
 namespace zindrel::testing {
 
-std::string temp_dir() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "zindrel-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary folder");
-  }
-  return pattern;
-}
-
 void write_fake_pack(const std::string& path,
                      const std::map<std::string, double>& lengths,
                      double length) {
@@ -55,6 +46,23 @@ void write_raw_zip(
   if (zip_close(archive) != 0) throw std::runtime_error("cannot write " + path);
 }
 
+void write_tone_pack(const std::string& path, const std::string& tone,
+                     const std::map<std::string, std::string>& others) {
+  const std::vector<std::uint8_t> bytes = read_file(fixture_path(tone));
+  std::map<std::string, std::vector<std::uint8_t>> sounds;
+  for (std::string_view base : needed_recordings()) {
+    sounds[std::string(base)] = bytes;
+  }
+  for (const auto& [base, name] : others) {
+    sounds[base] = read_file(fixture_path(name));
+  }
+  write_pack(path, sounds);
+}
+
+std::string fixture_path(const std::string& name) {
+  return std::string(ZINDREL_FIXTURES) + "/" + name;
+}
+
 std::vector<std::uint8_t> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -66,15 +74,9 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
             static_cast<std::streamsize>(bytes.size()));
 }
 
-Rig::Rig(const std::map<std::string, double>& lengths, double length)
-    : dir(temp_dir()) {
-  write_fake_pack(dir + "/sounds.dat", lengths, length);
-  s.zf = Archive::open(dir + "/sounds.dat");
-}
-
-Rig::~Rig() {
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
+Rig::Rig(const std::map<std::string, double>& lengths, double length) {
+  write_fake_pack(dir.path() + "/sounds.dat", lengths, length);
+  s.zf = Archive::open(dir.path() + "/sounds.dat");
 }
 
 }  // namespace zindrel::testing

@@ -8,11 +8,9 @@
 
 #include "game/startup/state.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/temp_dir.h"
 
 namespace zindrel::testing {
-
-// A new empty folder under the system's temporary folder.
-std::string temp_dir();
 
 // Writes a sound archive at `path` holding a fake recording for every
 // recording the game needs, each `length` seconds long unless `lengths`
@@ -26,6 +24,15 @@ void write_fake_pack(const std::string& path,
 void write_raw_zip(const std::string& path,
                    const std::map<std::string, std::vector<std::uint8_t>>& entries);
 
+// Writes a sound archive at `path` in which every recording the game needs is
+// the real recording `tone`, a file of tests/fixtures, except those that
+// `others` gives another fixture.
+void write_tone_pack(const std::string& path, const std::string& tone,
+                     const std::map<std::string, std::string>& others = {});
+
+// The path of `name` in tests/fixtures.
+std::string fixture_path(const std::string& name);
+
 std::vector<std::uint8_t> read_file(const std::string& path);
 void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
@@ -33,8 +40,7 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
 struct Rig {
   explicit Rig(const std::map<std::string, double>& lengths = {},
                double length = 0.5);
-  ~Rig();
-  std::string dir;  // holds the pack; removed with the rig
+  TempDir dir;  // holds the pack
   FakePlatform os;
   State s{os};
 };
