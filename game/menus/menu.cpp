@@ -10,9 +10,6 @@
 namespace zindrel {
 namespace {
 
-constexpr int kKeyD = 100;
-constexpr int kKeyU = 117;
-
 void set_music_volume(State& s, double fraction) {
   s.os.set_volume(1, static_cast<int>(std::lround(fraction * kFullVolume)));
 }

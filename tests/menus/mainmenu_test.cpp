@@ -214,8 +214,8 @@ TEST(MainMenu, RandomHardPlaylastPlaysThatGameAndKeepsTheVolumeAcrossIt) {
     highs.push_back(high);
     return highs.size() == 1 ? low : high;  // first item 0, second the last
   };
-  const int d = 100;
-  double at = scene.keys(os.clock + 1.0, {d, kReturn});  // down a step, play
+  // The music down a step, then "play".
+  double at = scene.keys(os.clock + 1.0, {kKeyD, kReturn});
   at = scene.keys(at + 0.1, {kDown, kDown, kDown, kReturn});  // random
   at = scene.keys(at + 0.1, {kDown, kDown, kReturn});         // hard
   at = scene.keys(at + 0.1, {kDown, kReturn});                // playlast

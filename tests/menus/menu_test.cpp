@@ -130,9 +130,8 @@ TEST(Menu, DAndUStepTheMusicAndKeepWhatTheMixerReportsBack) {
       mvols.push_back(rig.s.mvol);
     }
   };
-  const int d = 100, u = 117;
-  std::vector<int> keys(6, d);  // the fifth silences, the sixth stays
-  keys.insert(keys.end(), 11, u);  // the tenth finds 0.914 and goes full
+  std::vector<int> keys(6, kKeyD);  // the fifth silences, the sixth stays
+  keys.insert(keys.end(), 11, kKeyU);  // the tenth finds 0.914 and goes full
   choose(rig, kThree, keys);
 
   const std::vector<int> expected = {64, 51, 38, 25, 12, 0,  13, 26,
@@ -148,7 +147,7 @@ TEST(Menu, DAndUStepTheMusicAndKeepWhatTheMixerReportsBack) {
 
 TEST(Menu, TheVolumeSetInOneMenuIsTheNextMenusMusic) {
   Rig rig;
-  choose(rig, kThree, {100, 100});
+  choose(rig, kThree, {kKeyD, kKeyD});
   EXPECT_DOUBLE_EQ(rig.s.mvol, 38 / 128.0);
   rig.os.press(rig.os.clock + 0.05, kReturn);
   menu(rig.s, {"easy", "normal", "hard"}, "gametype");
