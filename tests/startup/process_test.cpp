@@ -18,7 +18,6 @@ using testing::read_file;
 using testing::run_process;
 using testing::temp_dir;
 using testing::write_file;
-using testing::write_raw_zip;
 
 const std::map<std::string, std::string> kDummy = {
     {"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}};
@@ -122,7 +121,7 @@ TEST(Process, ABadArchiveEndsItWithOneLineThatSaysWhatIsWrong) {
        "entry intro.dat: not in the archive"},
       {"CRC mismatch",
        [&](auto p) {
-         write_raw_zip(p, {{"intro.dat", zlib_tone}});
+         write_file(p, store_zip({{"intro.dat", zlib_tone}}));
          std::vector<std::uint8_t> b = read_file(p);
          damage(b, zlib_tone);
          write_file(p, b);
@@ -130,20 +129,20 @@ TEST(Process, ABadArchiveEndsItWithOneLineThatSaysWhatIsWrong) {
        "entry intro.dat: CRC error"},
       {"encrypted entry",
        [&](auto p) {
-         write_raw_zip(p, {{"intro.dat", zlib_tone}});
+         write_file(p, store_zip({{"intro.dat", zlib_tone}}));
          std::vector<std::uint8_t> b = read_file(p);
          encrypt(b);
          write_file(p, b);
        },
        "entry intro.dat: is encrypted"},
       {"not a zlib stream",
-       [&](auto p) { write_raw_zip(p, {{"intro.dat", tone()}}); },
+       [&](auto p) { write_file(p, store_zip({{"intro.dat", tone()}})); },
        "entry intro.dat: is not a valid zlib stream"},
       {"truncated zlib stream",
-       [&](auto p) { write_raw_zip(p, {{"intro.dat", cut}}); },
+       [&](auto p) { write_file(p, store_zip({{"intro.dat", cut}})); },
        "entry intro.dat: zlib stream is truncated"},
       {"wrong Adler-32",
-       [&](auto p) { write_raw_zip(p, {{"intro.dat", wrong_check}}); },
+       [&](auto p) { write_file(p, store_zip({{"intro.dat", wrong_check}})); },
        "entry intro.dat: is not a valid zlib stream"},
       {"not audio",
        [&](auto p) {
