@@ -1,5 +1,6 @@
 // The built program as a process: how it ends, on good and bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -62,6 +63,22 @@ TEST(Process, StartedWithoutTheArchiveItFailsOnceTheWindowIsOpen) {
                        "no sounds.dat");
 }
 
+TEST(Process, WithNoDisplayAndNoDriverNamedItRefusesAWindowThatGetsNoKeys) {
+  // SDL would fall back to an offscreen window: the game would run unseen,
+  // deaf to keys, until a signal. Empty values count as unset to SDL; the
+  // runtime folder keeps its display probes quiet.
+  const std::string dir = temp_dir();
+  std::map<std::string, std::string> env = {{"SDL_AUDIODRIVER", "dummy"},
+                                            {"SDL_VIDEODRIVER", ""},
+                                            {"DISPLAY", ""},
+                                            {"WAYLAND_DISPLAY", ""},
+                                            {"XDG_RUNTIME_DIR", dir}};
+  expect_clean_failure(run_in(dir, env),
+                       "cannot open the window: no display to show it on",
+                       "no display");
+  std::filesystem::remove_all(dir);
+}
+
 TEST(Process, WithoutASoundDeviceItFailsBeforeAnyWindow) {
   std::map<std::string, std::string> env = kDummy;
   env["SDL_AUDIODRIVER"] = "nonexistent";
@@ -117,7 +134,13 @@ TEST(Process, ABadArchiveEndsItWithOneLineThatSaysWhatIsWrong) {
        },
        "sounds.dat: cannot open the sound archive"},
       {"a folder", [](auto p) { std::filesystem::create_directory(p); },
-       "sounds.dat: cannot open the sound archive"},
+       "sounds.dat: cannot open the sound archive: is a folder, not a file"},
+      {"a FIFO", [](auto p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       "sounds.dat: cannot open the sound archive: is a FIFO, not a regular "
+       "file"},
+      {"a symlink loop",
+       [](auto p) { std::filesystem::create_symlink("sounds.dat", p); },
+       "sounds.dat: cannot open the sound archive: is a symlink loop"},
       {"missing entry", [&](auto p) { write_pack(p, {{"outro", tone()}}); },
        "entry intro.dat: not in the archive"},
       {"CRC mismatch",
