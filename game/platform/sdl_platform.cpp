@@ -213,9 +213,11 @@ void SdlPlatform::post_user_event() {
 std::vector<Event> SdlPlatform::take_events() {
   SDL_PumpEvents();
   std::vector<Event> events;
-  SDL_Event batch[32];
+  // Events are taken this many at a time, until none is left.
+  constexpr int kBatch = 32;
+  SDL_Event batch[kBatch];
   int n;
-  while ((n = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_ALLEVENTS)) > 0) {
+  while ((n = SDL_PeepEvents(batch, kBatch, SDL_GETEVENT, SDL_ALLEVENTS)) > 0) {
     for (int i = 0; i < n; ++i) {
       Event e{batch[i].type, 0};
       if (batch[i].type == SDL_KEYDOWN) e.sym = batch[i].key.keysym.sym;
