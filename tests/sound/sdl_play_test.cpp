@@ -1,6 +1,7 @@
 // play on the real SDL mixer, under its dummy audio driver.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <chrono>
 
@@ -22,6 +23,14 @@ using testing::fixture;
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
       .count();
+}
+
+// The processor time this thread has used, in seconds: what its work costs,
+// however many other processes share the machine.
+double thread_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 class SdlPlay : public ::testing::Test {
@@ -103,11 +112,13 @@ TEST_F(SdlPlay, TheWorstEntryUnderTheBoundPlaysSoonAndOnePastItIsRefused) {
   overlong.resize(kMaxEntryBytes + 1, 0);
   s.zf = Archive::open_bytes(
       pack_bytes({{"padded", padded}, {"overlong", overlong}}), "sounds.dat");
-  const auto start = std::chrono::steady_clock::now();
+  // Inflating and decoding happen on this thread. Some tens of milliseconds
+  // on a quiet machine; the bound is what keeps it there (64 MiB of padding
+  // took over four seconds). Processor time, not the clock on the wall, so
+  // that a loaded machine does not fail it.
+  const double start = thread_seconds();
   play(s, "padded", 4, 0, 0);
-  // Some tens of milliseconds on a quiet machine; the bound is what keeps
-  // it there (64 MiB of padding took over four seconds).
-  EXPECT_LT(seconds_since(start), 1.0);
+  EXPECT_LT(thread_seconds() - start, 1.0);
   EXPECT_TRUE(sdl.playing(4));
   EXPECT_EQ(testing::error_of([&] { play(s, "overlong", 4, 0, 0); }),
             "sounds.dat: entry overlong.dat: inflates past any sane size");
