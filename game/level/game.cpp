@@ -17,10 +17,6 @@ namespace {
 constexpr int kLevels = 20;
 constexpr double kRepeatAfter = 20.0;  // seconds between announcements
 constexpr double kPauseBeforeAnswers = 1.0;
-// Each pass of the game's loop yields the processor this long, so that
-// waiting for a key costs next to nothing and a key is still answered at
-// once.
-constexpr double kPassPause = 0.001;
 
 struct Level {
   Level(int step, int replay) : t(step), rt(replay) {}
@@ -49,7 +45,7 @@ void start(State& s, Level& g) {
     play(s, g.sequence.back(), 4, 0, 1);
     play(s, g.sequence.front(), 4, 0, 1);
   }
-  s.os.sleep(kPauseBeforeAnswers);
+  pause_for(s, kPauseBeforeAnswers);
   // Keys heard during the replay are dropped; those pressed during the
   // pause are still queued and count as answers.
   s.keypress = 0;
@@ -111,7 +107,8 @@ void game(State& s, int t, int rt) {
         s.keypress = 0;
       }
     }
-    s.os.sleep(kPassPause);
+    // Between levels, the announcement's repeat is the only deadline.
+    s.os.wait(g.inlevel ? kNever : g.tn, kNoChannel);
   }
 }
 

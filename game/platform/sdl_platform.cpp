@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "game/startup/error.h"
 
@@ -60,12 +59,14 @@ void SdlPlatform::open_audio(const AudioFormat& f) {
                 Mix_GetError());
   }
   audio_open_ = true;
+  watch_channels();
 }
 
 void SdlPlatform::start_video() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw Error(std::string("cannot start the video: ") + SDL_GetError());
   }
+  watch_signals();
 }
 
 void SdlPlatform::open_window(int width, int height) {
@@ -73,18 +74,23 @@ void SdlPlatform::open_window(int width, int height) {
   if (SDL_SetVideoMode(width, height, 0, 0) == nullptr) {
     throw Error(std::string("cannot open the window: ") + SDL_GetError());
   }
+  find_window_events();
 }
 
 void SdlPlatform::set_caption(const std::string& caption) {
   SDL_WM_SetCaption(caption.c_str(), caption.c_str());
 }
 
-void SdlPlatform::stop_video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+void SdlPlatform::stop_video() {
+  unwatch_video();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 void SdlPlatform::shut_down() {
   release_sounds();
   if (audio_open_) Mix_CloseAudio();
   audio_open_ = false;
+  unwatch_video();
   SDL_Quit();
   shut_down_ = true;
 }
@@ -203,10 +209,6 @@ void SdlPlatform::halt_music() { Mix_HaltMusic(); }
 double SdlPlatform::now() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-void SdlPlatform::sleep(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 int SdlPlatform::random(int low, int high) {

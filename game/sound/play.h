@@ -10,15 +10,14 @@
 namespace zindrel {
 
 inline constexpr int kLoopRepeats = 20;     // a looped sound plays 21 times
-inline constexpr double kWaitPoll = 0.01;   // seconds between polls of a wait
 // Far above any real recording (the longest, the menu music, inflates to
 // well under 1 MiB); an entry claiming more is refused, not allocated.
 inline constexpr std::uint64_t kMaxEntryBytes = 64u << 20;
 
 // Plays the recording named `osound` on `channel`, cutting off what played
 // there. `loop` equal to 1 repeats it kLoopRepeats more times; `wait` equal
-// to 1 returns only once the channel is silent, calling piggy every
-// kWaitPoll seconds meanwhile. Any other value counts as off. `pan` places
+// to 1 returns only once the channel is silent, calling piggy whenever an
+// event comes meanwhile. Any other value counts as off. `pan` places
 // the sound: 0 centre, positive right, negative left. Every call leaves the
 // channel at full volume.
 //

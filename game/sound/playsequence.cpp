@@ -14,7 +14,9 @@ void playsequence(State& s, const std::vector<std::string>& args) {
         s.os.halt(4);
         return;
       }
-      s.os.sleep(kSequencePoll);
+      // Keys are read every kSequencePoll seconds, which spaces the items
+      // and groups the keys as the player knows them.
+      pause_for(s, kSequencePoll);
     }
   }
 }

@@ -7,6 +7,7 @@
 // with one line on standard error.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,14 @@ class ScriptedPlatform : public SdlPlatform {
       events.push_back({kKeyDownEvent, script_[next_++].second});
     }
     return events;
+  }
+
+  // A wait ends by the next scripted key at the latest, as it would for a
+  // real one. The level start's pause reads no keys, so it needs no cut.
+  void wait(double deadline, int channel) override {
+    const double next = next_ < script_.size() ? start_ + script_[next_].first
+                                               : kNever;
+    SdlPlatform::wait(std::min(deadline, next), channel);
   }
 
   void open_document(const std::string& path) override {
