@@ -3,8 +3,10 @@
 //
 // The script comes in ZINDREL_KEYS as KEY@SECONDS steps ("32@0.2 13@0.5":
 // Space 0.2 s after start-up, Return at 0.5 s); the tests' process runner
-// passes no arguments. Ends as the launcher does: the game's status, or 1
-// with one line on standard error.
+// passes no arguments. ZINDREL_DRAWS=lowest makes every draw of a game its
+// lowest value ("right" in "arrows"), so that a benchmark knows what to
+// type. Ends as the launcher does: the game's status, or 1 with one line on
+// standard error.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -27,8 +29,12 @@ namespace {
 
 class ScriptedPlatform : public SdlPlatform {
  public:
-  explicit ScriptedPlatform(std::vector<std::pair<double, int>> script)
-      : script_(std::move(script)), start_(now()) {}
+  ScriptedPlatform(std::vector<std::pair<double, int>> script, bool lowest)
+      : script_(std::move(script)), lowest_(lowest), start_(now()) {}
+
+  int random(int low, int high) override {
+    return lowest_ ? low : SdlPlatform::random(low, high);
+  }
 
   std::vector<Event> take_events() override {
     std::vector<Event> events = SdlPlatform::take_events();
@@ -59,6 +65,7 @@ class ScriptedPlatform : public SdlPlatform {
  private:
   std::vector<std::pair<double, int>> script_;
   size_t next_ = 0;
+  bool lowest_;
   double start_;
 };
 
@@ -78,7 +85,9 @@ int main() {
       script.emplace_back(std::stod(step.substr(at + 1)),
                           std::stoi(step.substr(0, at)));
     }
-    zindrel::ScriptedPlatform os(script);
+    const char* draws = std::getenv("ZINDREL_DRAWS");
+    zindrel::ScriptedPlatform os(
+        script, draws != nullptr && std::string(draws) == "lowest");
     zindrel::State s(os);
     zindrel::start_up(s);
     zindrel::mainmenu(s);
