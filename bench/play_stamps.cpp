@@ -1,9 +1,11 @@
 // play_stamps.cpp: a shim, loaded with LD_PRELOAD into the game, that
 // writes a line "SECONDS WHAT CHANNEL" to the file named by
 // ZINDREL_STAMPS as each call below returns: "play" for a sound started
-// on a channel, "music" for the music started, "halt" for the music halted,
-// and "wake" for a poll() that found a descriptor ready (CHANNEL is then
-// how many), which splits a key's time into the wake-up and the answer. SECONDS is CLOCK_MONOTONIC, the clock that bench/latency stamps
+// on a channel, "music" for the music started, "halt" for the music halted.
+// With ZINDREL_STAMPS_DETAIL set, also "wake" for a poll() that found a
+// descriptor ready, and "decode" and "decoded" around each decoding, which
+// split a key's time; each stamp is a write() that the answer then waits
+// for, so the detail is off when the whole is timed. SECONDS is CLOCK_MONOTONIC, the clock that bench/latency stamps
 // its key presses and close requests with.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -25,6 +27,11 @@ int stamps() {
     return path == nullptr ? -1 : open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   }();
   return fd;
+}
+
+bool detail() {
+  static const bool on = std::getenv("ZINDREL_STAMPS_DETAIL") != nullptr;
+  return on;
 }
 
 void stamp(const char* what, int channel) {
@@ -56,8 +63,16 @@ extern "C" int Mix_PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops,
 extern "C" int poll(pollfd* fds, nfds_t n, int timeout) {
   static const auto real = next<int (*)(pollfd*, nfds_t, int)>("poll");
   const int result = real(fds, n, timeout);
-  if (result > 0) stamp("wake", result);
+  if (result > 0 && detail()) stamp("wake", result);
   return result;
+}
+
+extern "C" Mix_Chunk* Mix_LoadWAV_RW(void* src, int freesrc) {
+  static const auto real = next<Mix_Chunk* (*)(void*, int)>("Mix_LoadWAV_RW");
+  if (detail()) stamp("decode", 0);
+  Mix_Chunk* chunk = real(src, freesrc);
+  if (detail()) stamp("decoded", 0);
+  return chunk;
 }
 
 extern "C" int Mix_FadeInMusicPos(_Mix_Music* music, int loops, int ms,
