@@ -36,6 +36,14 @@ void list_names(std::ostream& out);
 std::size_t pack(const std::filesystem::path& folder,
                  const std::string& archive, std::ostream& warnings);
 
+// Writes every recording of the sound archive `archive` into `folder` (made
+// if missing) as <name>.ogg, and returns how many. Entries the game does not
+// play are named on `warnings` and left out. Throws Error when the archive
+// cannot be read, a file cannot be written, or one already exists: nothing
+// is written over.
+std::size_t unpack(const std::string& archive,
+                   const std::filesystem::path& folder, std::ostream& warnings);
+
 // Reads the sound archive `path` as the game does and prints what is wrong
 // with it, one line each: faults (a missing recording, named by its file
 // with its words from `words`; a damaged or undecodable one; an entry the

@@ -92,6 +92,9 @@ Figures measure(std::span<const std::uint8_t> ogg) {
   std::unique_ptr<ebur128_state, CloseMeter> meter(ebur128_init(
       channels, static_cast<unsigned long>(f.rate), EBUR128_MODE_I));
   if (!meter) throw Error("cannot measure the sound's loudness");
+  // The game plays a mono recording on both speakers: it is heard, and
+  // weighed, as dual mono, level with stereo recordings of the same voice.
+  if (channels == 1) ebur128_set_channel(meter.get(), 0, EBUR128_DUAL_MONO);
 
   const float quiet = static_cast<float>(std::pow(10.0, kSilenceDb / 20.0));
   long frames = 0;

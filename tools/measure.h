@@ -14,7 +14,8 @@ struct Figures {
   long rate = 0;          // samples a second, of the first stream
   int channels = 0;
   double seconds = 0.0;
-  // Integrated loudness in LUFS (ITU-R BS.1770, gated); a recording shorter
+  // Integrated loudness in LUFS (ITU-R BS.1770, gated; mono counted as dual
+  // mono, as the game plays it on both speakers); a recording shorter
   // than one 400 ms block is measured over its whole length, ungated.
   // -infinity when it is silent throughout.
   double loudness = 0.0;

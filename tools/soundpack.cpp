@@ -3,9 +3,10 @@
 //   soundpack list [TABLE]          every recording: file, words, purpose
 //   soundpack list --names          the recordings a pack must hold
 //   soundpack pack FOLDER ARCHIVE   pack FOLDER/*.ogg into ARCHIVE
-//   soundpack check ARCHIVE         read ARCHIVE as the game does and say
+//   soundpack unpack ARCHIVE FOLDER write ARCHIVE's recordings into FOLDER
+//   soundpack check ARCHIVE [TABLE] read ARCHIVE as the game does and say
 //                                   what is missing, broken or would sound
-//                                   bad
+//                                   bad, quoting TABLE's words
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -46,8 +47,14 @@ int main(int argc, char** argv) {
       std::cout << args[2] << ": " << packed << " recordings\n";
       return 0;
     }
-    if (args.size() == 2 && args[0] == "check") {
-      return zindrel::check(args[1], shipped, std::cout);
+    if (args.size() == 3 && args[0] == "unpack") {
+      const std::size_t written = zindrel::unpack(args[1], args[2], std::cerr);
+      std::cout << args[2] << ": " << written << " recordings\n";
+      return 0;
+    }
+    if ((args.size() == 2 || args.size() == 3) && args[0] == "check") {
+      return zindrel::check(args[1], args.size() == 3 ? wording_from(args[2]) : shipped,
+                            std::cout);
     }
     if (args.size() == 2 && args[0] == "list" && args[1] == "--names") {
       zindrel::list_names(std::cout);
@@ -71,6 +78,7 @@ int main(int argc, char** argv) {
   std::cerr << "usage: " << program << " list [TABLE]\n"
             << "       " << program << " list --names\n"
             << "       " << program << " pack FOLDER ARCHIVE\n"
-            << "       " << program << " check ARCHIVE\n";
+            << "       " << program << " unpack ARCHIVE FOLDER\n"
+            << "       " << program << " check ARCHIVE [TABLE]\n";
   return 2;
 }

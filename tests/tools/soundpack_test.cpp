@@ -132,6 +132,29 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
               HasSubstr("/nowhere: No such file or directory"));
 }
 
+TEST(SoundpackUnpack, GivesBackThePackedFilesAndWritesNothingElse) {
+  TempDir dir;
+  const std::string archive = dir.path + "/sounds.dat";
+  const std::vector<std::uint8_t> enter = ogg_tone({.seconds = 0.1});
+  const std::vector<std::uint8_t> other = {'O', 'g', 'g', 'S'};
+  write_pack(archive, {{"enter", enter}, {"45", other}, {"Play", other},
+                       {"../evil", other}});
+  const fs::path folder = fs::path(dir.path) / "new" / "sounds";
+  std::ostringstream warnings;
+  EXPECT_EQ(unpack(archive, folder, warnings), 2u);
+  EXPECT_EQ(testing::read_file((folder / "enter.ogg").string()), enter);
+  EXPECT_EQ(testing::read_file((folder / "45.ogg").string()), other);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+  EXPECT_FALSE(fs::exists(fs::path(dir.path) / "new" / "evil.ogg"));
+  EXPECT_EQ(lines_of(warnings.str()),
+            (Lines{archive + ": entry ../evil.dat: skipped: not a recording the game plays",
+                   archive + ": entry Play.dat: skipped: not a recording the game plays"}));
+  // A second unpack into the same folder would write over the first.
+  EXPECT_EQ(testing::error_of([&] { unpack(archive, folder, warnings); }),
+            (folder / "45.ogg").string() + ": already exists; unpack writes no file over another");
+  EXPECT_EQ(testing::read_file((folder / "45.ogg").string()), other);
+}
+
 // A sound for a pack: a tone, or bytes as they stand.
 struct Sound {
   Tone tone;
@@ -263,15 +286,16 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
   TempDir dir;
   testing::write_file(dir.path + "/es.tsv",
                       {'p', 'l', 'a', 'y', '\t', 's', 'p', 'e', 'e', 'c', 'h', '\t', 'J', 'u', 'g', 'a', 'r', '\n'});
+  write_pack(dir.path + "/enter.dat", {{"enter", ogg_tone({.seconds = 0.1})}});
   const struct {
     std::string args;
     int status;
     std::string pattern;  // found in the output
     std::size_t lines;    // of output, when it matters
   } cases[] = {
-      {"", 2, "^usage: soundpack list \\[TABLE\\]\n", 4},
-      {"pack", 2, "^usage: ", 4},
-      {"list --nonsense", 2, "^usage: ", 4},
+      {"", 2, "^usage: soundpack list \\[TABLE\\]\n", 5},
+      {"pack", 2, "^usage: ", 5},
+      {"list --nonsense", 2, "^usage: ", 5},
       {"pack " + dir.path + "/nowhere " + dir.path + "/x.dat", 1,
        "^soundpack: .*/nowhere: No such file or directory\n$", 1},
       {"check " + std::string(ZINDREL_FIXTURES) + "/tone.ogg", 1,
@@ -282,6 +306,9 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
       {"list " + dir.path + "/es.tsv", 0, "\nplay.ogg\tJugar\tmain menu item",
        recordings().size() + 1},
       {"list --names", 0, "^menumusic\nmove\n", needed_recordings().size()},
+      {"check " + dir.path + "/enter.dat " + dir.path + "/es.tsv", 1,
+       "/enter.dat: play.ogg: missing: \"Jugar\" \\(main menu item: play a game\\)\n",
+       needed_recordings().size()},
   };
   for (const auto& c : cases) {
     const auto [status, out] = tool(c.args);
