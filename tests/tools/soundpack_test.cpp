@@ -261,13 +261,13 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
        {R"(play\.ogg: warning: loudness -\d\d\.\d LUFS, 1[12]\.\d LU quieter than the pack's median speech \(-\d\d\.\d LUFS\): match it to the rest)",
         R"(b\.ogg: warning: loudness -\d\d?\.\d LUFS, [78]\.\d LU louder than .*)",
         R"(e\.ogg: warning: silent: nothing in it reaches the loudness meter)",
-        R"(e\.ogg: warning: starts after 500 ms of silence.*)"}},
+        R"(e\.ogg: warning: 500 ms of leading silence.*)"}},
       {"silence before speech and prompts, not before music",
        {{"a", tone({.lead = 0.05})}, {"move", tone({.lead = 0.03})},
         {"levelup", tone({.lead = 0.2})}, {"b", tone({.lead = 0.004})}},
        {}, 0,
-       {R"(move\.ogg: warning: starts after [345]\d ms of silence: .*)",
-        R"(a\.ogg: warning: starts after [45]\d ms of silence: the game plays it straight after a key or the recording before, so trim it to under 10 ms)"}},
+       {R"(move\.ogg: warning: [345]\d ms of leading silence: .*)",
+        R"(a\.ogg: warning: [45]\d ms of leading silence: the game plays it straight after a key or the recording before, so trim it to under 10 ms)"}},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.what);
