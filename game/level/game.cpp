@@ -1,6 +1,7 @@
 // game.cpp: one game, from the first level's announcement to its end.
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,13 +84,14 @@ void game(State& s, int t, int rt) {
   const std::map<int, std::string> keys = key_table();
   Level g{kEasyStep - (t - 1), rt};
   g.tn = s.os.now();
+  const std::set<int> whole = whole_numbers(s);
 
   while (true) {
     piggy(s);
     if (!g.inlevel) {
       if (s.os.now() > g.tn) {
         const int count = static_cast<int>(g.sequence.size()) + kAddedPerLevel;
-        playsequence(s, announcement(g.level, g.kl, count));
+        playsequence(s, announcement(g.level, g.kl, count, whole));
         g.tn = s.os.now() + kRepeatAfter;
       }
       if (key_pressed(s, kReturn)) start(s, g);

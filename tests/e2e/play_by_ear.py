@@ -83,7 +83,7 @@ def spectra(mono, bins=None):
 
 def needed_recordings(soundpack):
     """The recordings the game needs, as the sound-pack tool lists them."""
-    names = subprocess.run([soundpack, "list"], check=True,
+    names = subprocess.run([soundpack, "list", "--names"], check=True,
                            stdout=subprocess.PIPE, text=True).stdout.split()
     if not names:
         raise Heard("soundpack list named no recordings")
@@ -664,8 +664,10 @@ def announced(game, number, seconds, start):
     """Hears level `number`'s announcement from capture frame `start` and
     hears it out: a Return while it still sounds would only cut it short."""
     what = "level %d's announcement" % number
+    # The "enter" of the Return that started the game may sound in the pass
+    # that starts the first announcement, depending on when the mixer ran.
     groups = game.hear(start, announcement(number, seconds, 2 * number), 20,
-                       what, timed=False)
+                       what, timed=False, skip=("enter",))
     game.hear_out(groups[-1][0], 3, what)
 
 
