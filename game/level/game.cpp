@@ -41,7 +41,7 @@ void start(State& s, Level& g) {
   const std::vector<std::string>& list = items(s.gametype);
   for (int i = 0; i < 2; ++i) {
     const int last = static_cast<int>(list.size()) - 1;
-    g.sequence.push_back(list[s.os.random(0, last)]);
+    g.sequence.push_back(list[static_cast<std::size_t>(s.os.random(0, last))]);
   }
   if (g.rt == 1) {
     for (const std::string& item : g.sequence) play(s, item, 4, 0, 1);

@@ -12,7 +12,7 @@ void gamemodes(State& s) {
                    "backtothemainmenu"},
                "modemenu");
   if (r == 5) return;
-  s.gametype = modes[r - 1];
+  s.gametype = modes[static_cast<std::size_t>(r - 1)];
   // No way back from here: once a mode is chosen, a game follows.
   r = menu(s, {"easy", "normal", "hard"}, "gametype");
   const int rt = menu(s, {"playhole", "playlast"}, "playmode");

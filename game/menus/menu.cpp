@@ -50,11 +50,11 @@ void volume_up(State& s) {
 int menu(State& s, const std::vector<std::string>& items,
          const std::string& text) {
   if (items.empty()) throw Error("cannot offer the menu " + text + ": it has no items");
-  const int last = static_cast<int>(items.size());
+  const std::size_t last = items.size();
   play(s, "sounds/menumusic.ogg", 1, 1, 0);
   play(s, text, 3, 0, 0);
   set_music_volume(s, s.mvol);
-  int position = 1;  // not spoken: the player hears only the introduction
+  std::size_t position = 1;  // not spoken: the player hears only the introduction
 
   while (true) {
     piggy(s);
@@ -81,7 +81,7 @@ int menu(State& s, const std::vector<std::string>& items,
     if (key_pressed(s, kReturn)) {
       play(s, "sounds/enter.ogg", 3, 0, 0);
       s.os.halt(1);
-      return position;
+      return static_cast<int>(position);
     }
     // Yields the core between passes; a key is still answered within it.
     s.os.sleep(kMenuPoll);

@@ -145,11 +145,12 @@ void SdlPlatform::play_sound(int channel, std::span<const std::uint8_t> data,
   // Halting first means the mixer is done with the old sound before it is
   // freed; Mix_PlayChannel would halt it too, but only after we freed it.
   Mix_HaltChannel(channel);
-  Mix_FreeChunk(sounds_[channel]);
-  sounds_[channel] = chunk;
+  Mix_Chunk*& held = sounds_[static_cast<std::size_t>(channel)];
+  Mix_FreeChunk(held);
+  held = chunk;
   if (Mix_PlayChannel(channel, chunk, repeats) < 0) {
     std::string why = Mix_GetError();
-    sounds_[channel] = nullptr;
+    held = nullptr;
     Mix_FreeChunk(chunk);
     throw Error("cannot start the sound: " + why);
   }
@@ -170,9 +171,10 @@ int SdlPlatform::volume(int channel) { return Mix_Volume(channel, -1); }
 bool SdlPlatform::playing(int channel) {
   if (Mix_Playing(channel) != 0) return true;
   // The channel has finished with its sound: release it now.
-  if (sounds_[channel] != nullptr) {
-    Mix_FreeChunk(sounds_[channel]);
-    sounds_[channel] = nullptr;
+  Mix_Chunk*& held = sounds_[static_cast<std::size_t>(channel)];
+  if (held != nullptr) {
+    Mix_FreeChunk(held);
+    held = nullptr;
   }
   return false;
 }

@@ -33,12 +33,12 @@ int code_of(const std::string& name) {
 // sounds. In the last-and-first replay mode it cannot hear every item, so it
 // also notes the draws as they are made.
 struct Player {
-  Player(Rig& rig, int rt) : rig(rig), rt(rt) {
+  Player(Rig& played, int mode) : rig(played), rt(mode) {
     const Names& list = items(rig.s.gametype);
     rig.os.chance = [this, &list](int low, int high) {
       ranges.emplace_back(low, high);
       const int index = std::uniform_int_distribution<int>(low, high)(engine);
-      drawn.push_back(list.at(index));
+      drawn.push_back(list.at(static_cast<std::size_t>(index)));
       return index;
     };
     rig.os.on_poll = [this](FakePlatform& os) { poll(os); };
@@ -117,8 +117,9 @@ TEST(Game, APlayerWhoTypesWhatIsReplayedWinsInEveryModeAndReplayMode) {
       ASSERT_EQ(player.replays.size(), 20u);
       ASSERT_EQ(player.drawn.size(), 40u);
       for (std::size_t n = 1; n <= 20; ++n) {
-        const Names sequence(player.drawn.begin(),
-                             player.drawn.begin() + 2 * n);
+        const Names sequence(
+            player.drawn.begin(),
+            player.drawn.begin() + static_cast<std::ptrdiff_t>(2 * n));
         const Names expected =
             rt == 1 ? sequence : Names{sequence.back(), sequence.front()};
         EXPECT_EQ(player.replays[n - 1], expected) << "level " << n;
@@ -164,7 +165,7 @@ TEST(Game, AnnouncesEachLevelAndStartsTheCountdownAsTimeRunsShort) {
     const Names plays = music_plays(rig.os);
     ASSERT_EQ(plays.size(), 20u);
     for (int n = 1; n <= 20; ++n) {
-      EXPECT_EQ(plays[n - 1], std::to_string((n - 1) * (6 - c.t)));
+      EXPECT_EQ(plays[static_cast<std::size_t>(n - 1)], std::to_string((n - 1) * (6 - c.t)));
     }
     EXPECT_EQ(std::count(rig.os.calls.begin(), rig.os.calls.end(),
                          "music load countdown.ogg"), 20);
@@ -200,26 +201,26 @@ TEST_F(Level1, AWrongKeyHaltsTheTrackThenLoses) {
       {"the Return key", kReturn}};
   for (const auto& [what, sym] : cases) {
     SCOPED_TRACE(what);
-    Rig rig;
-    rig.s.gametype = "arrows";
-    rig.os.chance = [](int low, int) { return low; };
+    Rig fresh;
+    fresh.s.gametype = "arrows";
+    fresh.os.chance = [](int low, int) { return low; };
     bool wrong_heard = false, music_during_wrong = false;
-    rig.os.on_poll = [&](FakePlatform& os) {
+    fresh.os.on_poll = [&](FakePlatform& os) {
       if (os.channel[4].sound == "wrong" && os.playing(4)) {
         wrong_heard = true;
         music_during_wrong |= os.music.active;
       }
     };
-    rig.os.press(T0 + 7, kReturn);
-    rig.os.press(T0 + 10, kRight);
-    rig.os.press(T0 + 10.5, sym);
-    game(rig.s, 1, 1);  // returns: the game is lost
-    const Names heard = rig.os.heard(4);
+    fresh.os.press(T0 + 7, kReturn);
+    fresh.os.press(T0 + 10, kRight);
+    fresh.os.press(T0 + 10.5, sym);
+    game(fresh.s, 1, 1);  // returns: the game is lost
+    const Names heard = fresh.os.heard(4);
     EXPECT_EQ(Names(heard.end() - 4, heard.end()),
               (Names{"begin", "enter", "wrong", "lose"}));
     EXPECT_TRUE(wrong_heard);
     EXPECT_FALSE(music_during_wrong);
-    EXPECT_EQ(rig.os.calls.back(), "music halt");
+    EXPECT_EQ(fresh.os.calls.back(), "music halt");
   }
 }
 
@@ -253,18 +254,18 @@ TEST_F(Level1, KeysWithoutATableEntryAreIgnoredBetweenAndInLevels) {
 TEST_F(Level1, ReturnOrSpaceDuringTheAnnouncementOnlyCutsItShort) {
   for (int key : {kReturn, kSpace}) {
     SCOPED_TRACE(key);
-    Rig rig;
-    rig.s.gametype = "arrows";
-    rig.os.press(T0 + 1.2, key);  // during "youhave"
-    rig.os.press(T0 + 3, kReturn);
-    rig.os.quit(T0 + 8);
-    EXPECT_THROW(game(rig.s, 1, 1), Exit);
-    const Names heard = rig.os.heard(4);
+    Rig fresh;
+    fresh.s.gametype = "arrows";
+    fresh.os.press(T0 + 1.2, key);  // during "youhave"
+    fresh.os.press(T0 + 3, kReturn);
+    fresh.os.quit(T0 + 8);
+    EXPECT_THROW(game(fresh.s, 1, 1), Exit);
+    const Names heard = fresh.os.heard(4);
     EXPECT_EQ(Names(heard.begin(), heard.begin() + 4),
               (Names{"thisislevel", "1", "youhave", "enter"}));
-    ASSERT_EQ(rig.os.heard(3), Names{"yoursequenceis"});
+    ASSERT_EQ(fresh.os.heard(3), Names{"yoursequenceis"});
     const auto spoken =
-        std::find_if(rig.os.starts.begin(), rig.os.starts.end(),
+        std::find_if(fresh.os.starts.begin(), fresh.os.starts.end(),
                      [](const auto& s) { return s.channel == 3; });
     EXPECT_GE(spoken->time, T0 + 3);
     EXPECT_LT(spoken->time, T0 + 3.01);
@@ -310,26 +311,31 @@ TEST_F(Level1, KeysOfTheReplayAreDroppedAndTheLastOfThePauseAnswers) {
       {{kUp, kRight}, {kRight}, {"enter", "enter", "levelup"}},
       {{kRight, kUp}, {kRight}, {"wrong", "lose"}}};
   for (const Case& c : cases) {
-    Rig rig;
-    rig.s.gametype = "arrows";
-    rig.os.chance = [](int low, int) { return low; };
-    rig.os.press(T0 + 7, kReturn);
-    rig.os.press(T0 + 7.8, kLeft);  // during the replay: would be wrong
-    for (std::size_t i = 0; i < c.pause.size(); ++i) {
-      rig.os.press(T0 + 8.8 + 0.4 * i, c.pause[i]);
+    Rig fresh;
+    fresh.s.gametype = "arrows";
+    fresh.os.chance = [](int low, int) { return low; };
+    fresh.os.press(T0 + 7, kReturn);
+    fresh.os.press(T0 + 7.8, kLeft);  // during the replay: would be wrong
+    double at = T0 + 8.8;
+    for (int sym : c.pause) {
+      fresh.os.press(at, sym);
+      at += 0.4;
     }
-    for (std::size_t i = 0; i < c.later.size(); ++i) {
-      rig.os.press(T0 + 10.5 + 0.2 * i, c.later[i]);
+    at = T0 + 10.5;
+    for (int sym : c.later) {
+      fresh.os.press(at, sym);
+      at += 0.2;
     }
-    rig.os.quit(T0 + 14);
+    fresh.os.quit(T0 + 14);
     try {
-      game(rig.s, 1, 1);
+      game(fresh.s, 1, 1);
     } catch (const Exit&) {
     }
-    Names heard = rig.os.heard(4);
+    Names heard = fresh.os.heard(4);
     heard.erase(heard.begin(), heard.begin() + 14);  // to "begin"
     ASSERT_GE(heard.size(), c.ending.size());
-    EXPECT_EQ(Names(heard.begin(), heard.begin() + c.ending.size()), c.ending);
+    heard.resize(c.ending.size());
+    EXPECT_EQ(heard, c.ending);
   }
 }
 
@@ -378,12 +384,12 @@ TEST_F(Level1, AnUnknownGameTypeFailsAtTheLevelStart) {
   for (const auto& gametype :
        {std::optional<std::string>("colours"),
         std::optional<std::string>()}) {
-    Rig rig;
-    rig.s.gametype = gametype;
-    rig.os.press(T0 + 7, kReturn);
-    EXPECT_THROW(game(rig.s, 1, 1), Error);
-    EXPECT_EQ(rig.os.heard(3), Names{"yoursequenceis"});
-    EXPECT_EQ(rig.os.heard(4).back(), "enter");  // nothing was drawn
+    Rig fresh;
+    fresh.s.gametype = gametype;
+    fresh.os.press(T0 + 7, kReturn);
+    EXPECT_THROW(game(fresh.s, 1, 1), Error);
+    EXPECT_EQ(fresh.os.heard(3), Names{"yoursequenceis"});
+    EXPECT_EQ(fresh.os.heard(4).back(), "enter");  // nothing was drawn
   }
 }
 

@@ -59,13 +59,17 @@ TEST(Items, EachModeDrawsFromItsListInItsOrder) {
 }
 
 TEST(Items, AnUnknownOrMissingModeIsAnError) {
-  const std::pair<std::optional<std::string>, const char*> cases[] = {
+  struct Case {
+    std::optional<std::string> gametype;
+    const char* message;
+  };
+  const Case cases[] = {
       {"colours", "unknown game type \"colours\""},
       {"Arrows", "unknown game type \"Arrows\""},
       {std::nullopt, "no game type was chosen"}};
-  for (const auto& [gametype, message] : cases) {
-    EXPECT_THAT(testing::error_of([&] { items(gametype); }),
-                HasSubstr(message));
+  for (const Case& c : cases) {
+    EXPECT_THAT(testing::error_of([&] { items(c.gametype); }),
+                HasSubstr(c.message));
   }
 }
 

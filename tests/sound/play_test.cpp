@@ -83,15 +83,21 @@ TEST(Play, ANewSoundCutsOffTheOldOneWhichIsReleased) {
 }
 
 TEST(Play, RefusesWhatItCannotPlay) {
-  const std::tuple<const char*, int, const char*> cases[] = {
+  struct Case {
+    const char* sound;
+    int channel;
+    const char* message;
+  };
+  const Case cases[] = {
       {"enter", 8, "channel 8"},
       {"enter", -1, "channel -1"},
       {"nosuchsound", 4, "nosuchsound.dat: not in the archive"},
   };
-  for (const auto& [sound, channel, message] : cases) {
+  for (const Case& c : cases) {
     Rig rig;
-    EXPECT_THAT(testing::error_of([&] { play(rig.s, sound, channel, 0, 0); }),
-                HasSubstr(message));
+    EXPECT_THAT(
+        testing::error_of([&] { play(rig.s, c.sound, c.channel, 0, 0); }),
+        HasSubstr(c.message));
     EXPECT_TRUE(rig.os.starts.empty());
   }
   Rig closed;

@@ -74,14 +74,14 @@ TEST_F(Sequence, AnEmptyListReturnsWithoutReadingEvents) {
 
 TEST_F(Sequence, ReturnOrSpaceStopsItAndIsUsedUp) {
   for (int key : {kReturn, kSpace}) {
-    Rig rig;
-    rig.os.press(rig.os.clock + 1.25, key);  // during the third item
-    playsequence(rig.s, five);
-    EXPECT_EQ(rig.os.heard(4), (Words{"thisislevel", "1", "youhave"})) << key;
-    EXPECT_EQ(rig.s.keypress, 0) << key;
-    EXPECT_FALSE(rig.os.playing(4)) << key;
-    EXPECT_EQ(rig.os.calls.back(), "halt 4") << key;
-    EXPECT_LT(rig.os.clock, rig.os.starts[0].time + 1.25 + kSequencePoll);
+    Rig fresh;
+    fresh.os.press(fresh.os.clock + 1.25, key);  // during the third item
+    playsequence(fresh.s, five);
+    EXPECT_EQ(fresh.os.heard(4), (Words{"thisislevel", "1", "youhave"})) << key;
+    EXPECT_EQ(fresh.s.keypress, 0) << key;
+    EXPECT_FALSE(fresh.os.playing(4)) << key;
+    EXPECT_EQ(fresh.os.calls.back(), "halt 4") << key;
+    EXPECT_LT(fresh.os.clock, fresh.os.starts[0].time + 1.25 + kSequencePoll);
   }
 }
 

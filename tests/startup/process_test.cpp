@@ -95,8 +95,9 @@ TEST(Process, ABadArchiveEndsItWithOneLineThatSaysWhatIsWrong) {
   const std::vector<std::uint8_t> zlib_tone = deflate_zlib(tone());
   std::vector<std::uint8_t> wrong_check = zlib_tone;
   wrong_check.back() ^= 0x01;  // the Adler-32 value
-  const std::vector<std::uint8_t> cut(zlib_tone.begin(),
-                                      zlib_tone.begin() + zlib_tone.size() / 2);
+  const std::vector<std::uint8_t> cut(
+      zlib_tone.begin(),
+      zlib_tone.begin() + static_cast<std::ptrdiff_t>(zlib_tone.size() / 2));
   const std::string text = "not a sound";
 
   struct Case {

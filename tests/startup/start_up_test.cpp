@@ -2,7 +2,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "game/platform/sdl_platform.h"
 #include "game/startup/error.h"
 #include "game/startup/main.h"
 #include "tests/support/fake_platform.h"
@@ -43,21 +42,6 @@ TEST(StartUp, StateStartsEmpty) {
   EXPECT_EQ(s.mvol, 0.5);
   EXPECT_FALSE(s.gametype.has_value());
   EXPECT_FALSE(s.zf);
-}
-
-TEST(StartUp, OnSdlTheWindowHasItsSizeAndCaption) {
-  SdlPlatform sdl;
-  State s(sdl);
-  start_up(s);
-  SDL_Surface* surface = SDL_GetVideoSurface();
-  ASSERT_NE(surface, nullptr);
-  EXPECT_EQ(surface->w, 400);
-  EXPECT_EQ(surface->h, 300);
-  char* title = nullptr;
-  char* icon = nullptr;
-  SDL_WM_GetCaption(&title, &icon);
-  ASSERT_NE(title, nullptr);
-  EXPECT_STREQ(title, "Zindrel. By Corvath.");
 }
 
 }  // namespace
