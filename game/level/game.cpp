@@ -1,6 +1,7 @@
 // game.cpp: one game, from the first level's announcement to its end.
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,13 +83,15 @@ void game(State& s, int t, int rt) {
   const std::map<int, std::string> keys = key_table();
   Level g{6 - t, rt};
   g.tn = s.os.now();
+  const std::set<int> whole = whole_numbers(s);
 
   while (true) {
     piggy(s);
     if (!g.inlevel) {
       if (s.os.now() > g.tn) {
         playsequence(s, announcement(g.level, g.kl,
-                                     static_cast<int>(g.sequence.size()) + 2));
+                                     static_cast<int>(g.sequence.size()) + 2,
+                                     whole));
         g.tn = s.os.now() + kRepeatAfter;
       }
       if (key_pressed(s, kReturn)) start(s, g);

@@ -20,7 +20,7 @@ void playsequence(State& s, const std::vector<std::string>& args) {
 }
 
 void playnumbers(State& s, int number) {
-  for (const std::string& word : getnumbers(number)) {
+  for (const std::string& word : getnumbers(number, whole_numbers(s))) {
     play(s, "sounds/" + word + ".ogg", 3, 0, 1);
   }
 }

@@ -136,14 +136,19 @@ TEST(Game, APlayerWhoTypesWhatIsReplayedWinsInEveryModeAndReplayMode) {
 TEST(Game, AnnouncesEachLevelAndStartsTheCountdownAsTimeRunsShort) {
   struct Case {
     int t;
+    bool whole;  // the pack holds "21" to "99" and "100" as recordings
     Names level1, level2, level20;  // the seconds, as spoken
   };
-  const Case cases[] = {{1, {"1", "hundred"}, {"90", "5"}, {"5"}},
-                        {2, {"80"}, {"70", "6"}, {"4"}},
-                        {3, {"60"}, {"50", "7"}, {"3"}}};
+  const Case cases[] = {{1, false, {"1", "hundred"}, {"90", "5"}, {"5"}},
+                        {2, false, {"80"}, {"70", "6"}, {"4"}},
+                        {3, false, {"60"}, {"50", "7"}, {"3"}},
+                        {1, true, {"100"}, {"95"}, {"5"}},
+                        {3, true, {"60"}, {"57"}, {"3"}}};
+  std::map<std::string, double> whole_numbers = {{"100", 0.5}};
+  for (int n = 21; n < 100; ++n) whole_numbers[std::to_string(n)] = 0.5;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.t);
-    Rig rig;
+    SCOPED_TRACE(std::to_string(c.t) + (c.whole ? " with whole numbers" : ""));
+    Rig rig(c.whole ? whole_numbers : std::map<std::string, double>{});
     rig.s.gametype = "arrows";
     Player player(rig, 1);
     game(rig.s, c.t, 1);
