@@ -73,7 +73,7 @@ def spectra(mono, bins=None):
 
 def needed_recordings(soundpack):
     """The recordings the game needs, as the sound-pack tool lists them."""
-    names = subprocess.run([soundpack, "list"], check=True,
+    names = subprocess.run([soundpack, "list", "--names"], check=True,
                            stdout=subprocess.PIPE, text=True).stdout.split()
     if not names:
         raise Heard("soundpack list named no recordings")
@@ -585,7 +585,8 @@ def announced(game, number, seconds, start):
     """Hears level `number`'s announcement from capture frame `start` and
     hears it out: a Return while it still sounds would only cut it short."""
     what = "level %d's announcement" % number
-    # The menu's enter may sound in the same pass as the first item.
+    # The "enter" of the Return that started the game may sound in the pass
+    # that starts the first announcement, depending on when the mixer ran.
     groups = game.hear(start, announcement(number, seconds, 2 * number,
                                            game.pack.numbers), 20,
                        what, timed=False, skip=("enter",))

@@ -151,7 +151,8 @@ TEST_F(Sequence, OtherKeysPlayOnAndStayRecorded) {
   EXPECT_EQ(rig.s.keypress, kUp);
 }
 
-TEST_F(Sequence, PlayNumbersWaitsForEachWordOnChannelThreeAndCannotBeStopped) {
+TEST(PlayNumbers, WaitsForEachWordOnChannelThreeAndCannotBeStopped) {
+  Rig rig({{"and", 0.5}});  // an optional recording: only numbers above 100 use it
   rig.os.press(rig.os.clock + 0.2, kReturn);
   playnumbers(rig.s, 345);
   EXPECT_EQ(rig.os.heard(3), (Words{"3", "hundred", "and", "40", "5"}));
