@@ -14,9 +14,9 @@ KINDS = ("speech", "mix")
 
 # Every setting a table may give, with its default.
 DEFAULTS = {
-    "engine": "flite",      # flite or espeak-ng
+    "engine": "flite",      # flite, espeak-ng or festival
     "language": "en",       # flite speaks English only; espeak-ng takes any language it ships
-    "voice": "",            # flite: a voice name (rms, slt, awb, kal, kal16); espeak-ng: a variant (klatt4)
+    "voice": "",            # flite: rms, slt, awb, kal, kal16; espeak-ng: a variant (klatt4); festival: a voice
     "rate": "1.0",          # speaking speed as a factor of the engine's own default
     "pitch": "",            # espeak-ng only: 0 to 99 (its default 50)
     "word-gap": "",         # espeak-ng only: extra pause between words, in units of 10 ms
@@ -105,11 +105,19 @@ class Voice:
                     if not s[key].isdigit():
                         raise TableError("%s: %s must be a whole number" % (where, key))
                     self.command += [flag, s[key]]
+        elif self.engine == "festival":
+            if s["pitch"] or s["word-gap"]:
+                raise TableError("%s: pitch and word-gap are espeak-ng settings" % where)
+            if not s["voice"] or not s["voice"].replace("_", "").isalnum():
+                raise TableError("%s: festival needs a voice name, such as cmu_us_slt_arctic_hts" % where)
+            self.command = ["text2wave", "-eval", "(voice_%s)" % s["voice"]]
+            if self.rate != 1.0:
+                self.command += ["-eval", "(Parameter.set 'Duration_Stretch %g)" % (1.0 / self.rate)]
         else:
-            raise TableError("%s: unknown engine %r (flite or espeak-ng)" % (where, self.engine))
+            raise TableError("%s: unknown engine %r (flite, espeak-ng or festival)" % (where, self.engine))
 
     def tools(self):
-        return [self.engine, "sox"]
+        return [self.command[0], "sox"]
 
     def missing_tools(self):
         return [t for t in self.tools() if not shutil.which(t)]
@@ -120,8 +128,10 @@ class Voice:
     def render(self, words, wav):
         """Write the engine's own output for `words` to the WAV file `wav`."""
         if self.engine == "flite":
-            cmd = self.command + ["-t", words, "-o", wav]
-            subprocess.run(cmd, check=True)
+            subprocess.run(self.command + ["-t", words, "-o", wav], check=True)
+        elif self.engine == "festival":
+            subprocess.run(self.command + ["-o", wav], input=words.encode("utf-8"), check=True,
+                           stdout=subprocess.DEVNULL)
         else:
             subprocess.run(self.command + ["--stdin", "-w", wav], input=words.encode("utf-8"), check=True)
 
