@@ -78,32 +78,78 @@ std::string plural(std::size_t n, const std::string& word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
+const char* kind_name(Kind kind) {
+  switch (kind) {
+    case Kind::speech: return "speech";
+    case Kind::prompt: return "prompt";
+    case Kind::music: return "music";
+  }
+  return "music";
+}
+
+// What check prints, as lines for people or as tab-separated rows.
+struct Report {
+  std::ostream& out;
+  const std::string& path;
+  bool tsv;
+  std::size_t faults = 0;
+  std::size_t warned = 0;
+
+  void line(const char* type, const std::string& file, const std::string& why) {
+    if (tsv) {
+      out << type << '\t' << file << '\t' << why << '\n';
+    } else {
+      out << path << ": " << file << ": "
+          << (std::string(type) == "warning" ? "warning: " : "") << why << '\n';
+    }
+  }
+  void fault(const std::string& file, const std::string& why) {
+    line("fault", file, why);
+    ++faults;
+  }
+  void warning(const std::string& file, const std::string& why) {
+    line("warning", file, why);
+    ++warned;
+  }
+  void figures(const Heard& h) {
+    if (!tsv) return;
+    const Figures& f = h.figures;
+    out << "figures\t" << h.recording->name << ".ogg\t"
+        << kind_name(h.recording->kind) << '\t' << f.rate << '\t'
+        << f.channels << '\t' << fixed(f.seconds, 3) << '\t'
+        << (std::isfinite(f.loudness) ? fixed(f.loudness, 2) : "-inf") << '\t'
+        << fixed(f.lead * 1000, 1) << '\n';
+  }
+};
+
 }  // namespace
 
-int check(const std::string& path, const Wording& words, std::ostream& out) {
+int check(const std::string& path, const Wording& words, std::ostream& out,
+          bool tsv) {
   auto archive = Archive::open(path);
   // Decoding as the game does needs an open mixer, not a sound card.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   SdlPlatform sdl;
   sdl.open_audio(kAudioFormat);
 
+  Report report{out, path, tsv};
+  if (tsv) {
+    out << "# figures\tfile\tkind\trate\tchannels\tseconds\tloudness_lufs"
+           "\tlead_ms\n"
+        << "# fault|warning\tfile\twhat\n";
+  }
   const std::vector<std::string> names = archive->names();
   const std::set<std::string> entries(names.begin(), names.end());
-  std::size_t faults = 0;
-  auto fault = [&](const std::string& what, const std::string& why) {
-    out << path << ": " << what << ": " << why << '\n';
-    ++faults;
-  };
-
   std::vector<Heard> heard;
   for (const Recording& r : recordings()) {
     const std::string file = r.name + ".ogg";
     if (!entries.contains(entry_name(r.name))) {
       if (r.optional) continue;
       const auto said = words.find(r.name);
-      fault(file, said == words.end()
-                      ? "missing (" + r.purpose + ")"
-                      : "missing: \"" + said->second + "\" (" + r.purpose + ")");
+      report.fault(file, said == words.end()
+                             ? "missing (" + r.purpose + ")"
+                             : "missing: \"" + said->second + "\" (" +
+                                   r.purpose + ")");
       continue;
     }
     try {
@@ -111,15 +157,16 @@ int check(const std::string& path, const Wording& words, std::ostream& out) {
       SdlPlatform::check_decodes(sound);
       heard.push_back({&r, measure(sound)});
     } catch (const Error& e) {
-      fault(file, e.what());
+      report.fault(file, e.what());
     }
   }
-  const std::string unknown =
-      "not a recording the game plays, so the game never reads it";
   for (const std::string& name : names) {
     const bool known = name.ends_with(".dat") &&
                        find_recording(name.substr(0, name.size() - 4)) != nullptr;
-    if (!known) fault("entry " + name, unknown);
+    if (!known) {
+      report.fault((tsv ? "" : "entry ") + name,
+                   "not a recording the game plays, so the game never reads it");
+    }
   }
 
   std::vector<double> speech;
@@ -130,23 +177,22 @@ int check(const std::string& path, const Wording& words, std::ostream& out) {
   }
   const double speech_median =
       speech.empty() ? NAN : median(std::move(speech));
-  std::size_t warned = 0;
   for (const Heard& h : heard) {
+    report.figures(h);
     for (const std::string& line : warnings(h, speech_median)) {
-      out << path << ": " << h.recording->name << ".ogg: warning: " << line
-          << '\n';
-      ++warned;
+      report.warning(h.recording->name + ".ogg", line);
     }
   }
-  if (faults != 0) {
-    out << path << ": " << plural(faults, "fault") << ", "
-        << plural(warned, "warning") << '\n';
+  if (tsv) return report.faults == 0 ? 0 : 1;
+  if (report.faults != 0) {
+    out << path << ": " << plural(report.faults, "fault") << ", "
+        << plural(report.warned, "warning") << '\n';
     return 1;
   }
   out << path << ": all " << needed_recordings().size()
       << " recordings the game needs are present and playable ("
       << plural(heard.size(), "recording") << " in all), "
-      << plural(warned, "warning") << '\n';
+      << plural(report.warned, "warning") << '\n';
   return 0;
 }
 

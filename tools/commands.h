@@ -52,6 +52,13 @@ std::size_t unpack(const std::string& archive,
 // loudness, leading silence in speech and prompts), then a summary line.
 // Returns 0 when there is no fault, warnings or not, and 1 otherwise.
 // Throws Error when the archive cannot be opened.
-int check(const std::string& path, const Wording& words, std::ostream& out);
+//
+// With `tsv`, for scripts: after two '#' header lines, tab-separated rows,
+// "figures" with each recording's file, kind (speech, prompt, music), sample
+// rate, channels, seconds, loudness in LUFS ("-inf" when silent) and
+// leading silence in ms; "fault" and "warning" with the file (an unknown
+// entry by its entry name) and what is wrong. No summary line.
+int check(const std::string& path, const Wording& words, std::ostream& out,
+          bool tsv = false);
 
 }  // namespace zindrel

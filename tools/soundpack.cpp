@@ -4,9 +4,11 @@
 //   soundpack list --names          the recordings a pack must hold
 //   soundpack pack FOLDER ARCHIVE   pack FOLDER/*.ogg into ARCHIVE
 //   soundpack unpack ARCHIVE FOLDER write ARCHIVE's recordings into FOLDER
-//   soundpack check ARCHIVE [TABLE] read ARCHIVE as the game does and say
+//   soundpack check [--tsv] ARCHIVE [TABLE]
+//                                   read ARCHIVE as the game does and say
 //                                   what is missing, broken or would sound
-//                                   bad, quoting TABLE's words
+//                                   bad, quoting TABLE's words; --tsv gives
+//                                   each recording's figures, for scripts
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -52,9 +54,13 @@ int main(int argc, char** argv) {
       std::cout << args[2] << ": " << written << " recordings\n";
       return 0;
     }
-    if ((args.size() == 2 || args.size() == 3) && args[0] == "check") {
-      return zindrel::check(args[1], args.size() == 3 ? wording_from(args[2]) : shipped,
-                            std::cout);
+    if (!args.empty() && args[0] == "check") {
+      const bool tsv = args.size() > 1 && args[1] == "--tsv";
+      const std::vector<std::string> rest(args.begin() + (tsv ? 2 : 1), args.end());
+      if ((rest.size() == 1 || rest.size() == 2) && !rest[0].starts_with("-")) {
+        return zindrel::check(rest[0], rest.size() == 2 ? wording_from(rest[1]) : shipped,
+                              std::cout, tsv);
+      }
     }
     if (args.size() == 2 && args[0] == "list" && args[1] == "--names") {
       zindrel::list_names(std::cout);
@@ -79,6 +85,6 @@ int main(int argc, char** argv) {
             << "       " << program << " list --names\n"
             << "       " << program << " pack FOLDER ARCHIVE\n"
             << "       " << program << " unpack ARCHIVE FOLDER\n"
-            << "       " << program << " check ARCHIVE [TABLE]\n";
+            << "       " << program << " check [--tsv] ARCHIVE [TABLE]\n";
   return 2;
 }

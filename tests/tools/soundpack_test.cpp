@@ -18,6 +18,7 @@
 #include "tests/support/packs.h"
 #include "tests/tools/tone.h"
 #include "tools/commands.h"
+#include "tools/measure.h"
 #include "tools/wording.h"
 
 namespace zindrel {
@@ -155,6 +156,35 @@ TEST(SoundpackUnpack, GivesBackThePackedFilesAndWritesNothingElse) {
   EXPECT_EQ(testing::read_file((folder / "45.ogg").string()), other);
 }
 
+TEST(Measure, WeighsRecordingsAsTheGamePlaysThem) {
+  // A 440 Hz sine peaking at -20 dBFS has a mean square of 0.005 (-23.0 dB);
+  // BS.1770 adds -0.691 dB and barely weights 440 Hz, and dual mono counts
+  // the one channel twice (+3.0 dB): -20.7 LUFS.
+  const double sine = -20.7;
+  const struct {
+    Tone tone;
+    double loudness, lead_ms;
+  } cases[] = {
+      {{}, sine, 0},
+      {{.channels = 2}, sine, 0},             // stereo, heard as loud as mono
+      {{.seconds = 0.2}, sine, 0},            // shorter than one gating block
+      {{.level = -32}, sine - 12, 0},
+      {{.lead = 0.05}, sine, 50},
+      {{.rate = 22050, .channels = 3}, sine + 1.8, 0},  // L, R and centre
+  };
+  for (const auto& c : cases) {
+    const Figures f = measure(ogg_tone(c.tone));
+    EXPECT_EQ(f.rate, c.tone.rate);
+    EXPECT_EQ(f.channels, c.tone.channels);
+    EXPECT_NEAR(f.seconds, c.tone.seconds + c.tone.lead, 0.01);
+    EXPECT_NEAR(f.loudness, c.loudness, 0.3) << c.tone.channels << " " << c.tone.seconds;
+    EXPECT_NEAR(f.lead * 1000, c.lead_ms, 3.0);
+  }
+  EXPECT_EQ(measure(ogg_tone({.level = -90})).loudness, -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(testing::error_of([] { measure(std::vector<std::uint8_t>{'O', 'g', 'g', 'S'}); }),
+            "cannot decode the sound: not an Ogg Vorbis file");
+}
+
 // A sound for a pack: a tone, or bytes as they stand.
 struct Sound {
   Tone tone;
@@ -259,6 +289,41 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
       EXPECT_TRUE(std::regex_match(lines[i], std::regex(prefix + c.lines[i])))
           << lines[i] << "\n  does not match " << c.lines[i];
     }
+    // The rows for scripts say the same, and give every recording's figures.
+    std::ostringstream tsv;
+    EXPECT_EQ(check(p, read_wording(shipped_wording()), tsv, true), c.status);
+    Lines said;
+    std::map<std::string, Lines> figures;
+    for (const std::string& row : lines_of(tsv.str())) {
+      if (row.starts_with("#")) continue;
+      std::istringstream in(row);
+      Lines fields;
+      for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+      ASSERT_GE(fields.size(), 3u) << row;
+      if (fields[0] == "figures") {
+        ASSERT_EQ(fields.size(), 8u) << row;
+        figures[fields[1]] = fields;
+      } else {
+        const bool unknown = fields[1].ends_with(".dat");
+        said.push_back(p + ": " + (unknown ? "entry " : "") + fields[1] + ": " +
+                       (fields[0] == "warning" ? "warning: " : "") + fields[2]);
+      }
+    }
+    EXPECT_EQ(said, lines);
+    if (c.status == 0) {
+      EXPECT_EQ(figures.size(), sounds.size());
+    }
+    for (const auto& [name, sound] : c.changes) {
+      if (!sound.bytes.empty() || find_recording(name) == nullptr) continue;
+      const Lines& row = figures[name + ".ogg"];
+      ASSERT_EQ(row.size(), 8u) << name;
+      EXPECT_EQ(row[3], std::to_string(sound.tone.rate)) << name;
+      EXPECT_EQ(row[4], std::to_string(sound.tone.channels)) << name;
+      if (sound.tone.level > kSilenceDb) {  // a quieter one is silence throughout
+        EXPECT_NEAR(std::stod(row[7]), sound.tone.lead * 1000, 5.0) << name;
+      }
+    }
+
     const std::size_t warnings = static_cast<std::size_t>(std::count_if(
         lines.begin(), lines.end(),
         [](const std::string& l) { return l.find(": warning: ") != std::string::npos; }));
@@ -294,6 +359,7 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
     std::size_t lines;    // of output, when it matters
   } cases[] = {
       {"", 2, "^usage: soundpack list \\[TABLE\\]\n", 5},
+      {"check --tsv", 2, "^usage: ", 5},
       {"pack", 2, "^usage: ", 5},
       {"list --nonsense", 2, "^usage: ", 5},
       {"pack " + dir.path + "/nowhere " + dir.path + "/x.dat", 1,
