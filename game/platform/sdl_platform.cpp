@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -63,6 +64,11 @@ void SdlPlatform::open_audio(const AudioFormat& f) {
 }
 
 void SdlPlatform::start_video() {
+  // Docks and window switchers name the window by its class, which would
+  // otherwise be the program's file name, "run". A class set by the player
+  // stands.
+  setenv("SDL_VIDEO_X11_WMCLASS", "zindrel", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw Error(std::string("cannot start the video: ") + SDL_GetError());
   }

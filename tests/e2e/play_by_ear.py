@@ -343,7 +343,11 @@ class Game:
                               check=True).stdout
         width = re.search(r"Width: (\d+)", info).group(1)
         height = re.search(r"Height: (\d+)", info).group(1)
-        return name, "%sx%s" % (width, height)
+        # Docks and window switchers name the window by its class.
+        wm_class = subprocess.run(["xprop", "-id", self.window, "WM_CLASS"],
+                                  env=self.env, stdout=subprocess.PIPE,
+                                  text=True, check=True).stdout.strip()
+        return name, "%sx%s" % (width, height), wm_class
 
     def press(self, key, kind=None):
         """Types `key` (a key name of the game) into the focused window;
@@ -506,10 +510,13 @@ def check(game, cond, message):
 
 def opening(game):
     """The window, and the opening introduction heard to its end."""
-    name, size = game.window_facts()
+    name, size, wm_class = game.window_facts()
     check(game, name == CAPTION,
           "expected the caption %r, saw %r" % (CAPTION, name))
     check(game, size == "400x300", "expected a 400x300 window, saw " + size)
+    want = 'WM_CLASS(STRING) = "zindrel", "zindrel"'
+    check(game, wm_class == want,
+          "expected the window class %r, saw %r" % (want, wm_class))
     (intro,), = game.hear(0, ["intro"], 10, "the opening", timed=False)
     return intro
 

@@ -15,7 +15,12 @@ namespace zindrel::testing {
 
 Outcome run_process(const std::string& program, const std::string& folder,
                     const std::map<std::string, std::string>& env,
-                    double term_after, double timeout) {
+                    double term_after, double timeout,
+                    const std::vector<std::string>& args,
+                    const std::function<void(int)>& before_term) {
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
   int err[2];
   if (pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   pid_t pid = fork();
@@ -27,7 +32,7 @@ Outcome run_process(const std::string& program, const std::string& folder,
     dup2(null, STDOUT_FILENO);
     if (chdir(folder.c_str()) != 0) _exit(126);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(err[1]);
@@ -39,6 +44,7 @@ Outcome run_process(const std::string& program, const std::string& folder,
   while (true) {
     double elapsed = std::chrono::duration<double>(clock::now() - start).count();
     if (term_after > 0 && !termed && elapsed >= term_after) {
+      if (before_term) before_term(pid);
       kill(pid, SIGTERM);
       termed = true;
     }

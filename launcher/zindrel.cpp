@@ -1,0 +1,127 @@
+// zindrel.cpp: the installed launcher. It chooses the voice pack, then
+// starts the game in a folder that holds the pack's files.
+//
+//   zindrel [--voice NAME]    play, in the voice NAME (or $ZINDREL_VOICE)
+//   zindrel --list-voices     the voices that can be chosen, and where
+//   zindrel --help | --version
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/startup/error.h"
+#include "launcher/install_dirs.h"
+#include "launcher/start.h"
+#include "launcher/voices.h"
+
+namespace fs = std::filesystem;
+using zindrel::Error;
+using namespace zindrel::launcher;
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: zindrel [--voice NAME]\n"
+    "       zindrel --list-voices | --help | --version\n"
+    "\n"
+    "Zindrel is a memory game played by ear: every menu and prompt is spoken.\n"
+    "\n"
+    "  --voice NAME    play with the voice pack NAME, looked for first in\n"
+    "                  $XDG_DATA_HOME/zindrel/voices/NAME, then among the\n"
+    "                  installed voices; \"default\" is the installed voice.\n"
+    "                  Without it, $ZINDREL_VOICE names the voice, if set.\n"
+    "  --list-voices   print the voices that can be chosen, and their folders\n"
+    "  --help          print this help\n"
+    "  --version       print the version\n";
+
+// The launcher's own folder, through any symlink it was started by.
+fs::path own_folder() {
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) throw Error("cannot find the launcher's own file: " + error.message());
+  return self.parent_path();
+}
+
+struct Options {
+  std::optional<std::string> voice;
+  bool list = false;
+};
+
+// Reads the command line; prints and exits for --help, --version and
+// mistakes.
+Options read_options(const std::vector<std::string>& args) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (arg == "--version") {
+      std::printf("zindrel %s\n", kVersion);
+      std::exit(0);
+    } else if (arg == "--list-voices") {
+      options.list = true;
+    } else if (arg == "--voice" && i + 1 < args.size()) {
+      options.voice = args[++i];
+    } else if (arg.starts_with("--voice=")) {
+      options.voice = arg.substr(8);
+    } else {
+      const char* why = arg == "--voice" ? "needs a voice name: " : "unknown option: ";
+      std::fprintf(stderr, "zindrel: %s%s (see zindrel --help)\n", why, arg.c_str());
+      std::exit(2);
+    }
+  }
+  return options;
+}
+
+int launch(const Options& options) {
+  const fs::path bin = own_folder();
+  const fs::path data = (bin / kDataFromBin).lexically_normal();
+  const fs::path game = (bin / kGameFromBin).lexically_normal();
+  const std::vector<fs::path> folders = voice_folders(data);
+
+  if (options.list) {
+    std::printf("%s\t%s\n", std::string(kDefaultVoice).c_str(), data.c_str());
+    for (const auto& [name, folder] : list_voices(folders)) {
+      std::printf("%s\t%s\n", name.c_str(), folder.c_str());
+    }
+    return 0;
+  }
+
+  std::string voice;
+  if (options.voice) {
+    voice = *options.voice;
+  } else if (const char* chosen = std::getenv("ZINDREL_VOICE")) {
+    voice = chosen;
+  }
+  if (voice.empty() || voice == kDefaultVoice) exec_game(game, data);
+  if (!is_voice_name(voice)) {
+    throw Error("not a voice name: \"" + voice + "\"");
+  }
+  const fs::path pack = find_voice(voice, folders);
+  check_voice(pack);
+
+  bool whole = true;
+  for (const char* name : kGameFiles) {
+    std::error_code error;
+    whole = whole && fs::exists(pack / name, error);
+  }
+  // A pack with all three files is the game's folder as it stands.
+  if (whole) exec_game(game, pack);
+  return run_game_with(game, pack, data);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return launch(read_options(std::vector<std::string>(argv + 1, argv + argc)));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zindrel: %s\n", e.what());
+    return 1;
+  }
+}

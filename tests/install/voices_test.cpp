@@ -1,0 +1,207 @@
+// The launcher's choice of voice pack, on an installed game: where it looks
+// first, what it takes from the defaults, and how a bad choice ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/sound/pack.h"
+#include "game/sound/recordings.h"
+#include "tests/install/installed.h"
+#include "tests/support/packs.h"
+#include "tests/support/process.h"
+
+namespace zindrel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::temp_dir;
+
+constexpr const char* kFiles[] = {"sounds.dat", "countdown.ogg", "readme.txt"};
+
+// An installed game, a player's data folder, and voice packs in both.
+struct Installed {
+  fs::path top = temp_dir();
+  fs::path prefix = top / "usr";
+  fs::path data = prefix / "share/zindrel";
+  fs::path home = top / "home";  // the player's XDG_DATA_HOME
+  fs::path launcher = prefix / "bin/zindrel";
+
+  Installed() { testing::install(ZINDREL_BUILD, prefix); }
+  ~Installed() { fs::remove_all(top); }
+
+  fs::path installed(const std::string& name) const { return data / "voices" / name; }
+  fs::path players(const std::string& name) const {
+    return home / "zindrel/voices" / name;
+  }
+
+  // A playable pack at `folder`: every recording the game needs except
+  // those in `without`, and the other files named in `files`.
+  static void make_pack(const fs::path& folder, std::vector<std::string> files,
+                        const std::vector<std::string>& without = {}) {
+    fs::create_directories(folder);
+    const std::vector<std::uint8_t> tone =
+        testing::read_file(std::string(ZINDREL_FIXTURES) + "/tone.ogg");
+    std::map<std::string, std::vector<std::uint8_t>> sounds;
+    for (std::string_view base : needed_recordings()) {
+      if (std::find(without.begin(), without.end(), base) == without.end()) {
+        sounds[std::string(base)] = tone;
+      }
+    }
+    write_pack((folder / "sounds.dat").string(), sounds);
+    for (const std::string& file : files) {
+      std::ofstream(folder / file) << "the pack's own " << file << "\n";
+    }
+  }
+
+  std::map<std::string, std::string> env(const std::string& voice) const {
+    std::map<std::string, std::string> vars = testing::kHeadless;
+    vars["XDG_DATA_HOME"] = home.string();
+    vars["ZINDREL_VOICE"] = voice;
+    return vars;
+  }
+};
+
+// Every file below `top` with its size and time: to see that nothing is
+// written there.
+std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> state_of(
+    const fs::path& top) {
+  std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(top)) {
+    files[entry.path().string()] = {entry.is_regular_file() ? entry.file_size() : 0,
+                                    entry.last_write_time()};
+  }
+  return files;
+}
+
+// The game's process: the launcher's child while it waits, or the launcher
+// itself once it has become the game. Waits for it a few seconds; 0 if it
+// never starts.
+int game_of(int launcher) {
+  const std::string proc = "/proc/" + std::to_string(launcher);
+  for (int tries = 0; tries < 500; ++tries) {
+    int child = 0;
+    std::ifstream(proc + "/task/" + std::to_string(launcher) + "/children") >> child;
+    const int game = child != 0 ? child : launcher;
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/" + std::to_string(game) + "/exe", error);
+    if (!error && exe.filename() == "run") return game;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return 0;
+}
+
+struct Choice {
+  const char* what;
+  std::vector<std::string> args;
+  const char* env_voice;  // ZINDREL_VOICE
+  // Where the game's three files must come from: "data", "players" or
+  // "installed" (the voice `pack` in that folder).
+  const char* pack;
+  const char* from[3];
+};
+
+TEST(Voices, TheGameRunsInAFolderOfThePacksFilesAndTheDefaults) {
+  const Choice choices[] = {
+      {"no voice chosen", {}, "", "", {"data", "data", "data"}},
+      {"the player's pack comes before the installed one", {"--voice", "both"}, "",
+       "both", {"players", "players", "players"}},
+      {"a pack without a countdown track takes the default", {"--voice", "nocount"},
+       "", "nocount", {"installed", "data", "installed"}},
+      {"ZINDREL_VOICE chooses when --voice is not given", {}, "nocount", "nocount",
+       {"installed", "data", "installed"}},
+      {"--voice comes before ZINDREL_VOICE", {"--voice=both"}, "nocount", "both",
+       {"players", "players", "players"}},
+      {"a pack of recordings alone", {"--voice", "bare"}, "", "bare",
+       {"players", "data", "data"}},
+  };
+  Installed game;
+  Installed::make_pack(game.players("both"), {"countdown.ogg", "readme.txt"});
+  Installed::make_pack(game.installed("both"), {"countdown.ogg", "readme.txt"});
+  Installed::make_pack(game.installed("nocount"), {"readme.txt"});
+  Installed::make_pack(game.players("bare"), {});
+  const auto before = state_of(game.top);
+
+  for (const Choice& c : choices) {
+    fs::path folder;
+    std::map<std::string, fs::path> seen;
+    testing::Outcome out = testing::run_process(
+        game.launcher.string(), game.top.string(), game.env(c.env_voice), 1.5, 20,
+        c.args, [&](int pid) {
+          std::error_code error;
+          folder = fs::read_symlink("/proc/" + std::to_string(game_of(pid)) + "/cwd", error);
+          for (const char* file : kFiles) seen[file] = fs::canonical(folder / file, error);
+        });
+    EXPECT_FALSE(out.timed_out) << c.what;
+    EXPECT_EQ(out.status, 0) << c.what << ": " << out.err;
+    for (int i = 0; i < 3; ++i) {
+      const std::string from = c.from[i];
+      const fs::path expected = from == "data"        ? game.data
+                                : from == "players"   ? game.players(c.pack)
+                                                      : game.installed(c.pack);
+      EXPECT_EQ(seen[kFiles[i]], fs::canonical(expected / kFiles[i]))
+          << c.what << ": " << kFiles[i];
+    }
+    // A folder of its own making is gone with the game.
+    if (!folder.empty() && !folder.string().starts_with(game.top.string())) {
+      EXPECT_FALSE(fs::exists(folder)) << c.what << ": " << folder;
+    }
+  }
+  EXPECT_EQ(state_of(game.top), before) << "a file of the game or the player changed";
+}
+
+struct Refusal {
+  const char* what;
+  const char* voice;
+  const char* needle;
+};
+
+TEST(Voices, AMissingOrDamagedPackEndsWithOneLineNamingIt) {
+  Installed game;
+  Installed::make_pack(game.installed("noenter"), {}, {"enter"});
+  fs::create_directories(game.installed("notzip"));
+  std::ofstream(game.installed("notzip") / "sounds.dat") << "not an archive";
+  fs::create_directories(game.players("empty"));
+  Installed::make_pack(game.installed("empty"), {});  // not reached: the player's first
+
+  const std::string no_archive = (game.players("empty") / "sounds.dat").string();
+  const Refusal refusals[] = {
+      {"missing", "nosuch", "voice pack \"nosuch\" not found in "},
+      {"not an archive", "notzip", "voice pack \"notzip\" cannot be played: "},
+      {"a recording missing", "noenter", "noenter/sounds.dat: entry enter.dat: not in the archive"},
+      {"no sound archive", "empty", no_archive.c_str()},
+      {"not a folder's name", "../notzip", "not a voice name: \"../notzip\""},
+  };
+  for (const Refusal& r : refusals) {
+    testing::Outcome out = testing::run_process(
+        game.launcher.string(), game.top.string(), game.env(""), 0, 20,
+        {"--voice", r.voice});
+    EXPECT_EQ(out.status, 1) << r.what;
+    EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << r.what << ": " << out.err;
+    EXPECT_TRUE(out.err.starts_with("zindrel: ")) << r.what << ": " << out.err;
+    EXPECT_NE(out.err.find(r.needle), std::string::npos) << r.what << ": " << out.err;
+  }
+}
+
+TEST(Voices, ListVoicesNamesEachOnceWithTheFolderItPlaysFrom) {
+  Installed game;
+  Installed::make_pack(game.players("both"), {});
+  Installed::make_pack(game.installed("both"), {});
+  Installed::make_pack(game.installed("es"), {});
+  const testing::Shell out = testing::shell(
+      "XDG_DATA_HOME='" + game.home.string() + "' '" + game.launcher.string() +
+      "' --list-voices");
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.out, "default\t" + game.data.string() + "\n" +
+                         "both\t" + game.players("both").string() + "\n" +
+                         "es\t" + game.installed("es").string() + "\n");
+}
+
+}  // namespace
+}  // namespace zindrel
