@@ -4,13 +4,15 @@
 Starts its own Xvfb, runs the game in a folder holding a pack of distinct
 tones, captures the real mix through SDL's disk audio driver, recognises the
 recordings in the capture by their tones and answers with real X key events.
-With --voice, the folder holds a voice pack of real speech instead, and the
-recordings are recognised by their waveforms (speech_ear.py).
+With --voice, the game is installed from the build and started with a voice
+pack of real speech instead, through the launcher (`zindrel --voice NAME`),
+and the recordings are recognised by their waveforms (speech_ear.py).
 Prints one line saying what was expected and what was heard when the game
 does not answer as a player would hear it, and exits 1.
 
     play_by_ear.py --run PATH --soundpack PATH [--keep DIR] [--only NAME]
-    play_by_ear.py --run PATH --soundpack PATH --voice DIR --defaults DIR
+    play_by_ear.py --run PATH --soundpack PATH --voice NAME --install BUILD
+                   --cmake PATH --bindir DIR
 """
 import argparse
 import concurrent.futures
@@ -88,8 +90,9 @@ class Pack:
                "lose": 0.4}
     numbers = frozenset()  # no whole-number recordings: tens and units
 
-    def __init__(self, soundpack, folder):
+    def __init__(self, run, soundpack, folder):
         self.folder = folder
+        self.command = [run]
         sounds = os.path.join(folder, "sounds")
         os.makedirs(sounds)
         names = needed_recordings(soundpack)
@@ -292,7 +295,7 @@ class Game:
                         SDL_DISKAUDIODELAY="46")
         self.stderr = open(os.path.join(args.work, label + ".err"), "w+")
         self.ear = pack.ear(self.capture)
-        self.proc = subprocess.Popen([args.run], cwd=pack.folder,
+        self.proc = subprocess.Popen(pack.command, cwd=pack.folder,
                                      env=game_env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL,
                                      stderr=self.stderr)
@@ -824,14 +827,17 @@ def main():
     parser.add_argument("--keep", help="keep the pack and captures here")
     parser.add_argument("--only", action="append", choices=[
         f.__name__ for f in SCENARIOS], help="run only this scenario")
-    parser.add_argument("--voice", help="play a whole game with this voice "
-                        "pack folder (sounds.dat, maybe readme.txt and "
-                        "countdown.ogg) instead of the tones")
-    parser.add_argument("--defaults", help="with --voice: the default data "
-                        "folder, for what the voice pack lacks")
+    parser.add_argument("--voice", help="play a whole game with this "
+                        "installed voice pack instead of the tones")
+    parser.add_argument("--install", help="with --voice: the build folder "
+                        "to install the game from")
+    parser.add_argument("--cmake", default="cmake", help="the cmake that "
+                        "installs it")
+    parser.add_argument("--bindir", default="bin", help="where the launcher "
+                        "installs, under the prefix")
     args = parser.parse_args()
-    if bool(args.voice) != bool(args.defaults):
-        parser.error("--voice and --defaults go together")
+    if bool(args.voice) != bool(args.install):
+        parser.error("--voice and --install go together")
     scenarios = [voice_game] if args.voice else [
         f for f in SCENARIOS if not args.only or f.__name__ in args.only]
     args.run, args.soundpack = map(os.path.abspath, (args.run, args.soundpack))
@@ -842,10 +848,14 @@ def main():
     try:
         folder = os.path.join(args.work, "pack")
         if args.voice:
-            pack = SpeechPack(args.soundpack, folder, args.voice,
-                              args.defaults)
+            prefix = os.path.join(args.work, "prefix")
+            subprocess.run([args.cmake, "--install", args.install,
+                            "--prefix", prefix], check=True,
+                           stdout=subprocess.DEVNULL)
+            pack = SpeechPack(args.soundpack, folder, os.path.join(
+                prefix, args.bindir, "zindrel"), args.voice)
         else:
-            pack = Pack(args.soundpack, folder)
+            pack = Pack(args.run, args.soundpack, folder)
         display = Display()
         timings = []
         for scenario in scenarios:

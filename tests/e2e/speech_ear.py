@@ -12,7 +12,6 @@ as another is still found, and a sound cut short by the next one on its
 channel is seen to stop.
 """
 import os
-import shutil
 import subprocess
 import tempfile
 import time
@@ -37,25 +36,27 @@ WHOLE_NUMBERS = range(21, 101)
 
 
 class SpeechPack:
-    """The game's data folder holding a voice pack, with the launcher's
-    rule: what the pack lacks (countdown track, help document) comes from
-    the default data. Knows each recording as decoded from the archive."""
+    """A voice pack as an installed launcher plays it: `zindrel --voice
+    NAME`, started in `folder`. Knows each recording as decoded from the
+    archive that the launcher lists for that voice."""
 
-    def __init__(self, soundpack, folder, pack, defaults):
+    def __init__(self, soundpack, folder, launcher, voice):
         self.folder = folder
         os.makedirs(folder)
-        for name in ("sounds.dat", "countdown.ogg", "readme.txt"):
-            source = os.path.join(pack, name)
-            if not os.path.exists(source):
-                source = os.path.join(defaults, name)
-            shutil.copy(source, folder)
-        archive = os.path.join(folder, "sounds.dat")
+        self.command = [launcher, "--voice", voice]
+        listed = subprocess.run([launcher, "--list-voices"], check=True,
+                                stdout=subprocess.PIPE, text=True).stdout
+        where = dict(line.split("\t", 1) for line in listed.splitlines())
+        if voice not in where:
+            raise Heard("%s --list-voices does not list %s: %s" % (
+                launcher, voice, listed.strip()))
+        archive = os.path.join(where[voice], "sounds.dat")
         checked = subprocess.run(
             [soundpack, "check", archive], stdout=subprocess.PIPE, text=True,
             env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
         if checked.returncode != 0:
             raise Heard("soundpack check refused the voice pack %s: %s" % (
-                pack, checked.stdout.strip().splitlines()[-1]))
+                archive, checked.stdout.strip().splitlines()[-1]))
         self.refs = {}
         with tempfile.TemporaryDirectory(prefix="zindrel-voice-") as tmp, \
                 zipfile.ZipFile(archive) as z:
