@@ -66,9 +66,9 @@ std::vector<std::string> warnings(const Heard& h, double speech_median) {
                     fixed(speech_median, 1) + " LUFS): match it to the rest");
   }
   if ((kind == Kind::speech || kind == Kind::prompt) && f.lead >= kLeadMax) {
-    lines.push_back("starts after " + fixed(f.lead * 1000, 0) +
-                    " ms of silence: the game plays it straight after a key "
-                    "or the recording before, so trim it to under " +
+    lines.push_back(fixed(f.lead * 1000, 0) +
+                    " ms of leading silence: the game plays it straight after "
+                    "a key or the recording before, so trim it to under " +
                     fixed(kLeadMax * 1000, 0) + " ms");
   }
   return lines;

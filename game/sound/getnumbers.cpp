@@ -10,7 +10,8 @@ namespace {
 constexpr int kMillion = 1000000;
 
 // Whether the pack may say `number` as one recording of its own: the
-// numbers that would otherwise be a tens word and a digit, and 100.
+// numbers that would otherwise be a tens word and a digit, and 100, which
+// many languages say as one word ("cien") rather than "one hundred".
 bool may_be_whole(int number) {
   return (number > 20 && number < 100 && number % 10 != 0) || number == 100;
 }

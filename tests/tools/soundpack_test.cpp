@@ -247,9 +247,9 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
         R"(entry extra\.dat: not a recording the game plays, .*)"}},
       {"formats the game plays badly",
        {{"exit", tone({.rate = 22050})}, {"arrows", tone({.rate = 48000, .channels = 2})},
-        {"menumusic", tone({.channels = 6})}, {"win", tone({.channels = 2})}},
+        {"menumusic", tone({.channels = 3})}, {"win", tone({.channels = 2})}},
        {}, 0,
-       {R"(menumusic\.ogg: warning: 6 channels: the game plays in stereo, so make it mono or stereo)",
+       {R"(menumusic\.ogg: warning: 3 channels: the game plays in stereo, so make it mono or stereo)",
         R"(exit\.ogg: warning: sample rate 22050 Hz, not the game's 44100 Hz: record or convert it at 44100 Hz)",
         R"(arrows\.ogg: warning: sample rate 48000 Hz, .*)"}},
       {"speech far off the pack's own loudness; other sounds may differ",
@@ -261,13 +261,13 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
        {R"(play\.ogg: warning: loudness -\d\d\.\d LUFS, 1[12]\.\d LU quieter than the pack's median speech \(-\d\d\.\d LUFS\): match it to the rest)",
         R"(b\.ogg: warning: loudness -\d\d?\.\d LUFS, [78]\.\d LU louder than .*)",
         R"(e\.ogg: warning: silent: nothing in it reaches the loudness meter)",
-        R"(e\.ogg: warning: starts after 500 ms of silence.*)"}},
+        R"(e\.ogg: warning: 500 ms of leading silence.*)"}},
       {"silence before speech and prompts, not before music",
        {{"a", tone({.lead = 0.05})}, {"move", tone({.lead = 0.03})},
         {"levelup", tone({.lead = 0.2})}, {"b", tone({.lead = 0.004})}},
        {}, 0,
-       {R"(move\.ogg: warning: starts after [345]\d ms of silence: .*)",
-        R"(a\.ogg: warning: starts after [45]\d ms of silence: the game plays it straight after a key or the recording before, so trim it to under 10 ms)"}},
+       {R"(move\.ogg: warning: [345]\d ms of leading silence: .*)",
+        R"(a\.ogg: warning: [45]\d ms of leading silence: the game plays it straight after a key or the recording before, so trim it to under 10 ms)"}},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.what);

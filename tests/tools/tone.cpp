@@ -14,6 +14,7 @@ std::vector<std::uint8_t> ogg_tone(const Tone& tone) {
   vorbis_info info;
   vorbis_info_init(&info);
   if (vorbis_encode_init_vbr(&info, tone.channels, tone.rate, 0.4f) != 0) {
+    vorbis_info_clear(&info);
     throw std::runtime_error("vorbisenc refuses the tone's format");
   }
   vorbis_comment comment;
