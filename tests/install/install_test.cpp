@@ -98,8 +98,8 @@ TEST(Install, TheGamesLayoutPlaysFromItsOwnFolders) {
       "' -DCMAKE_CXX_COMPILER='" + ZINDREL_CXX +
       "' -DZINDREL_GAMES_LAYOUT=ON -DBUILD_TESTING=OFF");
   ASSERT_EQ(configure.status, 0) << configure.out;
-  const testing::Shell made = shell(cmake + " --build '" + build +
-                                    "' -j 4 --target run zindrel soundpack gamedata");
+  // Everything the build makes by default: whatever it stages is installed.
+  const testing::Shell made = shell(cmake + " --build '" + build + "' -j 4");
   ASSERT_EQ(made.status, 0) << made.out;
   testing::install(build, top / "usr");
   expect_tree(top / "usr", "games", "share/games/zindrel");
