@@ -16,6 +16,9 @@ namespace zindrel {
 namespace {
 
 constexpr int kLevels = 20;
+// The time step at easy, in seconds; each harder difficulty takes one off.
+constexpr int kEasyStep = 5;
+constexpr int kAddedPerLevel = 2;  // keys each level adds to the sequence
 constexpr double kRepeatAfter = 20.0;  // seconds between announcements
 constexpr double kPauseBeforeAnswers = 1.0;
 // Each pass of the game's loop yields the processor this long, so that
@@ -28,7 +31,9 @@ struct Level {
   int t;  // the time step, in seconds
   int rt;
   int level = 1;
-  int max = 20 * t;  // the first level's limit, in seconds
+  // The first level's limit, in seconds: one step for every level, since
+  // each level takes a step off and the last is left with one.
+  int max = kLevels * t;
   int kl = max;      // this level's limit
   bool inlevel = false;
   double tn = 0;     // when the announcement is next due
@@ -40,7 +45,7 @@ void start(State& s, Level& g) {
   play(s, "enter", 4, 0, 0);
   play(s, "yoursequenceis.ogg", 3, 0, 1);
   const std::vector<std::string>& list = items(s.gametype);
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < kAddedPerLevel; ++i) {
     const int last = static_cast<int>(list.size()) - 1;
     g.sequence.push_back(list[static_cast<std::size_t>(s.os.random(0, last))]);
   }
@@ -81,7 +86,7 @@ bool complete(State& s, Level& g) {
 
 void game(State& s, int t, int rt) {
   const std::map<int, std::string> keys = key_table();
-  Level g{6 - t, rt};
+  Level g{kEasyStep - (t - 1), rt};
   g.tn = s.os.now();
   const std::set<int> whole = whole_numbers(s);
 
@@ -89,9 +94,8 @@ void game(State& s, int t, int rt) {
     piggy(s);
     if (!g.inlevel) {
       if (s.os.now() > g.tn) {
-        playsequence(s, announcement(g.level, g.kl,
-                                     static_cast<int>(g.sequence.size()) + 2,
-                                     whole));
+        const int count = static_cast<int>(g.sequence.size()) + kAddedPerLevel;
+        playsequence(s, announcement(g.level, g.kl, count, whole));
         g.tn = s.os.now() + kRepeatAfter;
       }
       if (key_pressed(s, kReturn)) start(s, g);

@@ -1,4 +1,8 @@
 // gamemodes.cpp: the mode, difficulty and replay-mode menus before a game.
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "game/level/level.h"
 #include "game/menus/menu.h"
 #include "game/menus/menus.h"
@@ -8,10 +12,10 @@ namespace zindrel {
 void gamemodes(State& s) {
   static const std::vector<std::string> modes = {"arrows", "letters",
                                                  "numbers", "random"};
-  int r = menu(s, {"arrows", "letters", "numbers", "random",
-                   "backtothemainmenu"},
-               "modemenu");
-  if (r == 5) return;
+  std::vector<std::string> choices = modes;
+  choices.push_back("backtothemainmenu");
+  int r = menu(s, choices, "modemenu");
+  if (r > static_cast<int>(modes.size())) return;  // back to the main menu
   s.gametype = modes[static_cast<std::size_t>(r - 1)];
   // No way back from here: once a mode is chosen, a game follows.
   r = menu(s, {"easy", "normal", "hard"}, "gametype");

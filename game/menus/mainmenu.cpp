@@ -1,6 +1,4 @@
 // mainmenu.cpp: the top level of the game once the window is open.
-#include <filesystem>
-
 #include "game/input/input.h"
 #include "game/menus/menu.h"
 #include "game/menus/menus.h"
@@ -9,6 +7,19 @@
 
 namespace zindrel {
 namespace {
+
+constexpr const char* kArchiveFile = "sounds.dat";
+
+std::unique_ptr<Archive> open_archive(State& s) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = s.os.read_file(kArchiveFile, kMaxArchiveBytes);
+  } catch (const Error& e) {
+    throw Error(std::string(kArchiveFile) +
+                ": cannot open the sound archive: " + e.what());
+  }
+  return Archive::open_bytes(std::move(bytes), kArchiveFile);
+}
 
 // Plays the opening introduction on channel 1 until it ends or Space cuts
 // it short. Other keys are left recorded for the main menu's first pass.
@@ -25,17 +36,6 @@ void introduction(State& s) {
   }
 }
 
-void help(State& s) {
-  const std::string path = help_path(s);
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored)) {
-    const bool there = std::filesystem::exists(path, ignored);
-    throw Error(path + ": cannot open the help document: " +
-                (there ? "not a file" : "no such file"));
-  }
-  s.os.open_document(path);
-}
-
 [[noreturn]] void leave(State& s) {
   play(s, "thanks.ogg", 4, 0, 1);
   s.zf.reset();
@@ -46,13 +46,11 @@ void help(State& s) {
 }  // namespace
 
 std::string help_path(State& s) {
-  return s.os.working_directory() +
-         static_cast<char>(std::filesystem::path::preferred_separator) +
-         "readme.txt";
+  return s.os.working_directory() + kPathSeparator + "readme.txt";
 }
 
 void mainmenu(State& s) {
-  s.zf = Archive::open("sounds.dat");
+  s.zf = open_archive(s);
   introduction(s);
   while (true) {
     piggy(s);
@@ -61,7 +59,7 @@ void mainmenu(State& s) {
         gamemodes(s);
         break;
       case 2:
-        help(s);
+        s.os.open_document(help_path(s));
         break;
       case 3:
         leave(s);

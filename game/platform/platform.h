@@ -1,7 +1,8 @@
 // platform.h: the one seam between the game and the machine.
 //
 // Everything the game needs from SDL, the mixer, the clock, the scheduler,
-// the random generator and the desktop is reached through a Platform. The
+// the random generator, the file system and the desktop is reached through a
+// Platform. The
 // real one (sdl_platform.h) is built on SDL 1.2 and SDL_mixer; the tests hand
 // the game a scripted one with a virtual clock, queued key events and a mixer
 // that records what it was asked to play.
@@ -41,6 +42,13 @@ inline constexpr int kFullVolume = 128;  // channel and music volume
 inline constexpr int kFullGain = 255;    // one side of a channel's panning
 inline constexpr int kMixerChannels = 8;
 
+// What separates a folder from the name of a file in it.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -75,8 +83,8 @@ class Platform {
   virtual void halt(int channel) = 0;
 
   // The music stream, separate from the channels. load_music replaces (and
-  // releases) the track loaded before; throws Error if `path` cannot be
-  // loaded.
+  // releases) the track loaded before; throws Error naming `path` if it is
+  // not a regular file (see read_file) or cannot be loaded.
   virtual void load_music(const std::string& path) = 0;
   virtual void set_music_volume(int volume) = 0;  // 0-128
   virtual void play_music(double start_seconds) = 0;  // once, no fade-in
@@ -88,8 +96,22 @@ class Platform {
   virtual int random(int low, int high) = 0;  // uniform over [low, high]
   virtual std::string working_directory() = 0;
   // Opens `path` with the desktop's default application and returns
-  // without waiting for it. Throws Error if the opener cannot be started.
+  // without waiting for it. Throws Error naming `path` if it is not a
+  // regular file that can be read (see read_file), or if the opener cannot
+  // be started.
   virtual void open_document(const std::string& path) = 0;
+
+  // Files. The game names its files by the player's folder, which may hold
+  // anything, so nothing but a regular file is ever opened: a FIFO, a
+  // folder or a device is refused before it is opened, without blocking.
+  //
+  // read_file returns the whole content of the regular file `path` (a
+  // symlink to one counts). Throws Error with the reason alone, for the
+  // caller to name the file: "no such file", "is a folder, not a file",
+  // "is a FIFO, not a regular file", "is a symlink loop", "permission
+  // denied", or that it holds more than `limit` bytes.
+  virtual std::vector<std::uint8_t> read_file(const std::string& path,
+                                              std::uint64_t limit) = 0;
 };
 
 }  // namespace zindrel

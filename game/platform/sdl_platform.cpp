@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,9 +15,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
+#include "game/platform/ogg_complete.h"
+#include "game/platform/regular_file.h"
 #include "game/startup/error.h"
+
+extern char** environ;
 
 namespace zindrel {
 namespace {
@@ -32,15 +39,80 @@ constexpr const char* kOpener = "open";
 constexpr const char* kOpener = "xdg-open";
 #endif
 
+// The countdown track is read whole before the mixer streams it; a few
+// minutes of music at a high bit rate fit many times over.
+constexpr std::uint64_t kMaxMusicBytes = 16u << 20;
+
 // Decodes a whole sound file from memory; the mixer converts it to the
-// output format, so `data` is not needed afterwards.
+// output format, so `data` is not needed afterwards. An Ogg file cut short
+// is refused: the mixer would play what there is of it, or fail with a
+// message that does not say so.
 Mix_Chunk* decode(std::span<const std::uint8_t> data) {
+  static constexpr std::uint8_t kOggMagic[] = {'O', 'g', 'g', 'S'};
+  if (data.size() >= sizeof kOggMagic &&
+      std::memcmp(data.data(), kOggMagic, sizeof kOggMagic) == 0 &&
+      !ogg_complete(data)) {
+    throw Error("the recording is incomplete: its Ogg stream is cut short");
+  }
   Mix_Chunk* chunk = Mix_LoadWAV_RW(
       SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1);
   if (chunk == nullptr) {
     throw Error(std::string("cannot decode the sound: ") + Mix_GetError());
   }
   return chunk;
+}
+
+// SDL's video drivers whose window exists nowhere and gets no keys. SDL
+// 1.2's "dummy" is served by SDL 2's "offscreen", so either name asks for
+// either.
+bool keyless(const std::string& driver) {
+  return strcasecmp(driver.c_str(), "dummy") == 0 ||
+         strcasecmp(driver.c_str(), "offscreen") == 0;
+}
+
+// True if SDL_VIDEODRIVER names a keyless driver among its names.
+bool keyless_asked_for() {
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  std::istringstream names(wanted != nullptr ? wanted : "");
+  for (std::string name; std::getline(names, name, ',');) {
+    if (keyless(name)) return true;
+  }
+  return false;
+}
+
+// The opener's full path, found on PATH before any fork: the child of a
+// fork may only make async-signal-safe calls, and searching allocates.
+// Empty and relative entries are skipped, so that nothing is ever run from
+// the game's own folder, which the player's files fill.
+std::string find_opener() {
+  const char* path = std::getenv("PATH");
+  std::string dirs;
+  if (path != nullptr) {
+    dirs = path;
+  } else {
+    dirs.resize(confstr(_CS_PATH, nullptr, 0));
+    if (!dirs.empty()) confstr(_CS_PATH, dirs.data(), dirs.size());
+    dirs.resize(std::strlen(dirs.c_str()));
+  }
+  std::istringstream entries(dirs);
+  for (std::string dir; std::getline(entries, dir, ':');) {
+    if (dir.empty() || dir.front() != '/') continue;
+    const std::string candidate = dir + "/" + kOpener;
+    struct stat st {};
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+  }
+  return "";
+}
+
+void close_on_exec(int fd) {
+  const int flags = fcntl(fd, F_GETFD);
+  if (flags < 0 || fcntl(fd, F_SETFD, flags | FD_CLOEXEC) < 0) {
+    throw Error(std::string("cannot start ") + kOpener + ": " +
+                std::strerror(errno));
+  }
 }
 
 }  // namespace
@@ -61,6 +133,21 @@ void SdlPlatform::open_audio(const AudioFormat& f) {
                 Mix_GetError());
   }
   audio_open_ = true;
+  // The device may grant less than was asked for; stereo positions need
+  // two channels, and sounds are told silent by their length in frames.
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&frequency, &format, &channels) == 0) {
+    throw Error(std::string("cannot open the sound output: ") +
+                Mix_GetError());
+  }
+  if (channels != f.channels || frequency <= 0) {
+    throw Error("cannot use the sound output: it gave " +
+                std::to_string(channels) + " channels at " +
+                std::to_string(frequency) + " Hz; the game needs " +
+                std::to_string(f.channels));
+  }
+  frame_bytes_ = ((format & 0xff) / 8) * channels;
 }
 
 void SdlPlatform::start_video() {
@@ -71,6 +158,18 @@ void SdlPlatform::start_video() {
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel", 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw Error(std::string("cannot start the video: ") + SDL_GetError());
+  }
+  // With no display, SDL falls back to a window that exists nowhere: the
+  // game would run unheard of keys, and only a signal would end it. Such a
+  // driver is used only when the environment asks for it by name.
+  char name[64] = "";
+  const std::string driver =
+      SDL_VideoDriverName(name, sizeof name) != nullptr ? name : "";
+  if (keyless(driver) && !keyless_asked_for()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+    throw Error("cannot open the window: no display to show it on (SDL "
+                "offered only its " + driver +
+                " video driver, whose window gets no keys)");
   }
 }
 
@@ -119,9 +218,11 @@ void SdlPlatform::post_user_event() {
 std::vector<Event> SdlPlatform::take_events() {
   SDL_PumpEvents();
   std::vector<Event> events;
-  SDL_Event batch[32];
+  // Events are taken this many at a time, until none is left.
+  constexpr int kBatch = 32;
+  SDL_Event batch[kBatch];
   int n;
-  while ((n = SDL_PeepEvents(batch, 32, SDL_GETEVENT, SDL_ALLEVENTS)) > 0) {
+  while ((n = SDL_PeepEvents(batch, kBatch, SDL_GETEVENT, SDL_ALLEVENTS)) > 0) {
     for (int i = 0; i < n; ++i) {
       Event e{batch[i].type, 0};
       if (batch[i].type == SDL_KEYDOWN) e.sym = batch[i].key.keysym.sym;
@@ -153,6 +254,13 @@ void SdlPlatform::play_sound(int channel, std::span<const std::uint8_t> data,
   Mix_HaltChannel(channel);
   Mix_Chunk*& held = sounds_[static_cast<std::size_t>(channel)];
   Mix_FreeChunk(held);
+  held = nullptr;
+  // A recording without a single sample frame is silence that ends at
+  // once: the mixer refuses to start it, so it is not started.
+  if (chunk->alen < static_cast<Uint32>(frame_bytes_)) {
+    Mix_FreeChunk(chunk);
+    return;
+  }
   held = chunk;
   if (Mix_PlayChannel(channel, chunk, repeats) < 0) {
     std::string why = Mix_GetError();
@@ -188,12 +296,23 @@ bool SdlPlatform::playing(int channel) {
 void SdlPlatform::halt(int channel) { Mix_HaltChannel(channel); }
 
 void SdlPlatform::load_music(const std::string& path) {
-  _Mix_Music* music = Mix_LoadMUS(path.c_str());
+  // Read whole, so that nothing but the regular file checked is opened; the
+  // mixer streams the track from these bytes while it plays.
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = read_regular_file(path, kMaxMusicBytes);
+  } catch (const Error& e) {
+    throw Error(path + ": cannot load the music: " + e.what());
+  }
+  _Mix_Music* music = Mix_LoadMUSType_RW(
+      SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
+      MUS_NONE, 1);
   if (music == nullptr) {
     throw Error(path + ": cannot load the music: " + Mix_GetError());
   }
   if (music_ != nullptr) Mix_FreeMusic(music_);
   music_ = music;
+  music_bytes_ = std::move(bytes);  // moving keeps the buffer in place
 }
 
 void SdlPlatform::set_music_volume(int volume) { Mix_VolumeMusic(volume); }
@@ -225,17 +344,42 @@ std::string SdlPlatform::working_directory() {
   return std::filesystem::current_path().string();
 }
 
+std::vector<std::uint8_t> SdlPlatform::read_file(const std::string& path,
+                                                std::uint64_t limit) {
+  return read_regular_file(path, limit);
+}
+
 void SdlPlatform::open_document(const std::string& path) {
+  try {
+    open_regular_file(path);  // and closed again: the viewer reads it
+  } catch (const Error& e) {
+    throw Error(path + ": cannot open the document: " + e.what());
+  }
+  const std::string program = find_opener();
+  if (program.empty()) {
+    throw Error(std::string("cannot start ") + kOpener + " for " + path +
+                ": not found on PATH");
+  }
   // The opener runs in a grandchild: the child that starts it leaves at
   // once and is reaped here, so the game neither waits for the viewer nor
   // leaves a zombie behind. A close-on-exec pipe carries back the errno of
-  // a failed start; it reads end-of-file once the opener is running.
+  // a failed start; it reads end-of-file once the opener is running. The
+  // children only make async-signal-safe calls.
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) {
+  if (pipe(report) != 0) {
     throw Error(std::string("cannot start ") + kOpener + ": " +
                 std::strerror(errno));
   }
+  try {
+    close_on_exec(report[0]);
+    close_on_exec(report[1]);
+  } catch (const Error&) {
+    close(report[0]);
+    close(report[1]);
+    throw;
+  }
   const char* argv[] = {kOpener, path.c_str(), nullptr};
+  char** const env = environ;
   pid_t child = fork();
   if (child < 0) {
     int err = errno;
@@ -248,7 +392,7 @@ void SdlPlatform::open_document(const std::string& path) {
     close(report[0]);
     pid_t opener = fork();
     if (opener == 0) {
-      execvp(kOpener, const_cast<char* const*>(argv));
+      execve(program.c_str(), const_cast<char* const*>(argv), env);
       int err = errno;
       (void)!write(report[1], &err, sizeof err);
       _exit(127);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <random>
+#include <vector>
 
 #include "game/platform/platform.h"
 
@@ -45,6 +46,8 @@ class SdlPlatform : public Platform {
   int random(int low, int high) override;
   std::string working_directory() override;
   void open_document(const std::string& path) override;
+  std::vector<std::uint8_t> read_file(const std::string& path,
+                                      std::uint64_t limit) override;
 
   // Decodes `data` as play_sound would and throws the same Error if it
   // cannot. Needs open_audio first.
@@ -57,6 +60,8 @@ class SdlPlatform : public Platform {
   // is found idle or is given another sound.
   std::array<Mix_Chunk*, kMixerChannels> sounds_{};
   _Mix_Music* music_ = nullptr;
+  std::vector<std::uint8_t> music_bytes_;  // what music_ streams from
+  int frame_bytes_ = 4;  // one sample frame of the output, all channels
   bool audio_open_ = false;
   bool shut_down_ = false;
   std::mt19937 random_;

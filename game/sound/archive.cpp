@@ -3,18 +3,32 @@
 
 #include <zip.h>
 
+#include <memory>
+
+#include "game/platform/regular_file.h"
 #include "game/startup/error.h"
 
 namespace zindrel {
 namespace {
 
 std::string zip_message(int code) {
+  // Once the file is open, libzip's "no such file" comes from the archive's
+  // directory: an entry whose size or offset says "see the zip64 field"
+  // (0xFFFFFFFF) has none.
+  if (code == ZIP_ER_NOENT) {
+    return "an entry gives its size or place as 0xFFFFFFFF but has no zip64 "
+           "field with the real one";
+  }
   zip_error_t error;
   zip_error_init_with_code(&error, code);
   std::string text = zip_error_strerror(&error);
   zip_error_fini(&error);
   return text;
 }
+
+struct CloseEntry {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
 
 // ZIP_CHECKCONS catches truncated and inconsistent archives at open time.
 constexpr int kOpenFlags = ZIP_RDONLY | ZIP_CHECKCONS;
@@ -26,10 +40,13 @@ constexpr int kOpenFlags = ZIP_RDONLY | ZIP_CHECKCONS;
 }  // namespace
 
 std::unique_ptr<Archive> Archive::open(const std::string& path) {
-  int code = 0;
-  zip_t* handle = zip_open(path.c_str(), kOpenFlags, &code);
-  if (handle == nullptr) refuse(path, zip_message(code));
-  return std::unique_ptr<Archive>(new Archive(path, handle));
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = read_regular_file(path, kMaxArchiveBytes);
+  } catch (const Error& e) {
+    refuse(path, e.what());
+  }
+  return open_bytes(std::move(bytes), path);
 }
 
 std::unique_ptr<Archive> Archive::open_bytes(std::vector<std::uint8_t> bytes,
@@ -44,7 +61,7 @@ std::unique_ptr<Archive> Archive::open_bytes(std::vector<std::uint8_t> bytes,
                       : zip_open_from_source(source, kOpenFlags, &error);
   if (handle == nullptr) {
     if (source != nullptr) zip_source_free(source);
-    std::string why = zip_error_strerror(&error);
+    std::string why = zip_message(zip_error_code_zip(&error));
     zip_error_fini(&error);
     refuse(path, why);
   }
@@ -73,30 +90,27 @@ std::vector<std::uint8_t> Archive::read(const std::string& name,
   }
   if (!(stat.valid & ZIP_STAT_SIZE)) throw Error(where + "does not state its size");
   if (stat.size > limit) throw Error(where + "is larger than any recording can be");
-  zip_file_t* file = zip_fopen_index(handle_, stat.index, 0);
-  if (file == nullptr) {
-    throw Error(where + zip_strerror(handle_));
-  }
+  std::unique_ptr<zip_file_t, CloseEntry> file(
+      zip_fopen_index(handle_, stat.index, 0));
+  if (!file) throw Error(where + zip_strerror(handle_));
   // Read one byte past the stated size, so that an entry whose data runs
   // longer than its header says is caught rather than cut.
   std::vector<std::uint8_t> bytes(stat.size + 1);
   std::uint64_t got = 0;
   while (true) {
-    zip_int64_t n = zip_fread(file, bytes.data() + got, bytes.size() - got);
+    zip_int64_t n =
+        zip_fread(file.get(), bytes.data() + got, bytes.size() - got);
     if (n < 0) {
-      std::string why = zip_error_strerror(zip_file_get_error(file));
-      zip_fclose(file);
-      throw Error(where + why);
+      throw Error(where + zip_error_strerror(zip_file_get_error(file.get())));
     }
     if (n == 0) break;
     got += static_cast<std::uint64_t>(n);
     if (got > stat.size) {
-      zip_fclose(file);
       throw Error(where + "holds more data than its header says");
     }
   }
   // zip_fclose reports a CRC mismatch found at the end of the data.
-  int closed = zip_fclose(file);
+  int closed = zip_fclose(file.release());
   if (closed != 0) throw Error(where + zip_message(closed));
   if (got != stat.size) throw Error(where + "is truncated");
   bytes.resize(got);

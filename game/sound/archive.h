@@ -10,11 +10,17 @@ struct zip;
 
 namespace zindrel {
 
+// The archive is read whole before it is opened. The game's own is 1.4 MB;
+// this leaves room for a voice pack recorded at many times its quality.
+inline constexpr std::uint64_t kMaxArchiveBytes = 64u << 20;
+
 // An open ZIP archive. Entries are found by their exact name, with case.
 class Archive {
  public:
-  // Opens `path` for reading. Throws Error naming the file if it is missing,
-  // unreadable or not a ZIP archive.
+  // Reads the regular file `path` whole and opens it, for the tools; the
+  // game reads its archive through its platform. Throws Error naming the
+  // file if it is missing, not a regular file, larger than
+  // kMaxArchiveBytes, unreadable or not a ZIP archive.
   static std::unique_ptr<Archive> open(const std::string& path);
   // Opens an archive held in memory, named `path` in messages; fails as
   // open does.

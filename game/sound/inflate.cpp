@@ -8,18 +8,42 @@
 #include "game/startup/error.h"
 
 namespace zindrel {
+namespace {
+
+// Recordings inflate to a few times their packed size; the buffer starts
+// there, at no less than this, and doubles as needed.
+constexpr std::uint64_t kGrowth = 4;
+constexpr std::uint64_t kFirstBuffer = 4096;
+
+// A zlib inflate stream, ended on every way out.
+struct Inflater {
+  Inflater() {
+    if (inflateInit(&z) != Z_OK) started = false;
+  }
+  ~Inflater() {
+    if (started) inflateEnd(&z);
+  }
+  Inflater(const Inflater&) = delete;
+  Inflater& operator=(const Inflater&) = delete;
+  z_stream z{};
+  bool started = true;
+};
+
+}  // namespace
 
 std::vector<std::uint8_t> inflate_zlib(std::span<const std::uint8_t> packed,
                                        std::uint64_t limit,
                                        const std::string& where) {
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) throw Error(where + "cannot start zlib");
+  Inflater inflater;
+  if (!inflater.started) throw Error(where + "cannot start zlib");
+  z_stream& z = inflater.z;
   z.next_in = const_cast<Bytef*>(packed.data());
   z.avail_in = static_cast<uInt>(packed.size());
 
   std::vector<std::uint8_t> out;
-  // Recordings inflate to a few times their packed size; start there.
-  out.resize(std::clamp<std::uint64_t>(packed.size() * 4, 4096, limit + 1));
+  out.resize(std::min<std::uint64_t>(
+      std::max<std::uint64_t>(packed.size() * kGrowth, kFirstBuffer),
+      limit + 1));
   int status = Z_OK;
   while (status == Z_OK) {
     if (z.total_out == out.size()) {
@@ -34,7 +58,6 @@ std::vector<std::uint8_t> inflate_zlib(std::span<const std::uint8_t> packed,
   const std::uint64_t size = z.total_out;
   const uInt left_over = z.avail_in;
   std::string message = z.msg != nullptr ? z.msg : "";
-  inflateEnd(&z);
 
   if (size > limit) throw Error(where + "inflates past any sane size");
   if (status == Z_DATA_ERROR || status == Z_NEED_DICT) {

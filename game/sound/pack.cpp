@@ -3,57 +3,120 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "game/sound/inflate.h"
 #include "game/startup/error.h"
 
 namespace zindrel {
+namespace {
 
-void write_pack(const std::string& path,
-                const std::map<std::string, std::vector<std::uint8_t>>& sounds) {
-  std::remove(path.c_str());
-  int code = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &code);
-  if (archive == nullptr) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string why = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    throw Error(path + ": cannot create the archive: " + why);
+// 1980-01-01, the earliest time a ZIP entry can carry: a fixed time keeps
+// rebuilt archives byte-identical.
+constexpr time_t kEntryTime = 315532800;
+
+struct DiscardArchive {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct FreeSource {
+  void operator()(zip_source_t* source) const { zip_source_free(source); }
+};
+using ArchiveHandle = std::unique_ptr<zip_t, DiscardArchive>;
+using SourceHandle = std::unique_ptr<zip_source_t, FreeSource>;
+
+[[noreturn]] void fail(const std::string& why) {
+  throw Error("cannot make the archive: " + why);
+}
+
+std::string message(zip_error_t& error) {
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+// Everything `source` holds once its archive has been written.
+std::vector<std::uint8_t> contents(zip_source_t* source) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_source_open(source) != 0) {
+    fail(zip_error_strerror(zip_source_error(source)));
   }
-  auto fail = [&](const std::string& why) {
-    zip_discard(archive);
-    std::remove(path.c_str());
-    throw Error(path + ": " + why);
-  };
-  for (const auto& [base, bytes] : sounds) {
-    std::vector<std::uint8_t> packed = deflate_zlib(bytes);
-    // libzip frees the buffer it is given once the archive is written, so it
-    // gets a malloc'd copy of its own.
-    void* copy = std::malloc(packed.size());
-    if (copy == nullptr) fail("out of memory");
-    std::memcpy(copy, packed.data(), packed.size());
-    zip_source_t* source = zip_source_buffer(archive, copy, packed.size(), 1);
-    if (source == nullptr) {
-      std::free(copy);
-      fail(zip_strerror(archive));
-    }
-    const std::string entry = base + ".dat";
-    zip_int64_t index =
-        zip_file_add(archive, entry.c_str(), source, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
+  std::vector<std::uint8_t> bytes;
+  if (zip_source_stat(source, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
+    bytes.resize(stat.size);
+  }
+  const zip_int64_t n = zip_source_read(source, bytes.data(), bytes.size());
+  zip_source_close(source);
+  if (n < 0 || static_cast<std::uint64_t>(n) != bytes.size()) {
+    fail("cannot read back what was written");
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> store_zip(const Entries& entries) {
+  zip_error_t error;
+  zip_error_init(&error);
+  SourceHandle target(zip_source_buffer_create(nullptr, 0, 0, &error));
+  if (!target) fail(message(error));
+  ArchiveHandle archive(zip_open_from_source(target.get(), ZIP_TRUNCATE, &error));
+  if (!archive) fail(message(error));
+  zip_error_fini(&error);
+  // The archive took over the target; a second reference keeps it for
+  // reading back once the archive is closed.
+  zip_source_keep(target.get());
+
+  for (const auto& [name, bytes] : entries) {
+    // The bytes are borrowed: `entries` outlives the zip_close below.
+    zip_source_t* source =
+        zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
+    if (source == nullptr) fail(zip_strerror(archive.get()));
+    const zip_int64_t added =
+        zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (added < 0) {
       zip_source_free(source);
-      fail("entry " + entry + ": " + zip_strerror(archive));
+      fail("entry " + name + ": " + zip_strerror(archive.get()));
     }
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                             ZIP_CM_STORE, 0);
-    // A fixed time keeps rebuilt archives byte-identical.
-    zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), 315532800, 0);
+    const auto index = static_cast<zip_uint64_t>(added);
+    if (zip_set_file_compression(archive.get(), index, ZIP_CM_STORE, 0) != 0 ||
+        zip_file_set_mtime(archive.get(), index, kEntryTime, 0) != 0) {
+      fail("entry " + name + ": " + zip_strerror(archive.get()));
+    }
   }
-  if (zip_close(archive) != 0) fail(zip_strerror(archive));
+  if (zip_close(archive.get()) != 0) fail(zip_strerror(archive.get()));
+  archive.release();  // zip_close freed it
+  return contents(target.get());
+}
+
+std::vector<std::uint8_t> pack_bytes(const Entries& sounds) {
+  Entries packed;
+  for (const auto& [base, bytes] : sounds) {
+    packed[base + ".dat"] = deflate_zlib(bytes);
+  }
+  return store_zip(packed);
+}
+
+void write_pack(const std::string& path, const Entries& sounds) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = pack_bytes(sounds);
+  } catch (const Error& e) {
+    throw Error(path + ": " + e.what());
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    throw Error(path + ": cannot create the archive: " + std::strerror(errno));
+  }
+  const bool written =
+      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (std::fclose(file) != 0 || !written) {
+    std::remove(path.c_str());
+    throw Error(path + ": cannot write the archive");
+  }
 }
 
 }  // namespace zindrel

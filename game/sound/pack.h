@@ -1,4 +1,4 @@
-// pack.h: writing a sound archive.
+// pack.h: making sound archives.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,19 @@
 
 namespace zindrel {
 
-// Writes `path` as a sound archive: for each base name, an entry named
+using Entries = std::map<std::string, std::vector<std::uint8_t>>;
+
+// A ZIP archive, in memory, that stores each entry's bytes as they are
+// (compression method 0). Throws Error on failure.
+std::vector<std::uint8_t> store_zip(const Entries& entries);
+
+// A sound archive, in memory: for each base name, an entry named
 // "<base>.dat" holding the sound file's bytes as one zlib stream. Entries
 // are stored, not deflated again: the zlib stream is already compressed.
-// Throws Error naming the file on failure; a half-written archive is removed.
-void write_pack(const std::string& path,
-                const std::map<std::string, std::vector<std::uint8_t>>& sounds);
+std::vector<std::uint8_t> pack_bytes(const Entries& sounds);
+
+// Writes pack_bytes(sounds) to `path`. Throws Error naming the file on
+// failure; a half-written archive is removed.
+void write_pack(const std::string& path, const Entries& sounds);
 
 }  // namespace zindrel

@@ -11,9 +11,12 @@ namespace zindrel {
 
 inline constexpr int kLoopRepeats = 20;     // a looped sound plays 21 times
 inline constexpr double kWaitPoll = 0.01;   // seconds between polls of a wait
-// Far above any real recording (the longest, the menu music, inflates to
-// well under 1 MiB); an entry claiming more is refused, not allocated.
-inline constexpr std::uint64_t kMaxEntryBytes = 64u << 20;
+// The most a recording may inflate to. The longest of the game's own, the
+// menu music, is 254 KiB; this leaves room for four minutes of music at
+// 256 kbit/s, and keeps the worst entry under it (a valid recording padded
+// with zeros) to some tens of milliseconds a play. An entry that would
+// inflate past it is refused, not allocated.
+inline constexpr std::uint64_t kMaxEntryBytes = 8u << 20;
 
 // Plays the recording named `osound` on `channel`, cutting off what played
 // there. `loop` equal to 1 repeats it kLoopRepeats more times; `wait` equal

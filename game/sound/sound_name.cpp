@@ -10,7 +10,9 @@ std::string entry_name(std::string_view sound) {
   // seven characters whenever the folder appears at all.
   if (name.find(folder) != std::string::npos) name.erase(0, folder.size());
   if (name.find(".ogg") == std::string::npos) name += ".ogg";
-  name.replace(name.size() - 3, 3, "dat");
+  // The last three characters give way, whatever they are.
+  constexpr std::string_view extension = "dat";
+  name.replace(name.size() - extension.size(), extension.size(), extension);
   return name;
 }
 

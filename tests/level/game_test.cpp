@@ -378,7 +378,7 @@ TEST_F(Level1, ReplayModeTwoPlaysTheLastItemThenTheFirst) {
 }
 
 TEST_F(Level1, AMissingCountdownTrackFailsAtTheFirstLevelStart) {
-  rig.os.music_missing = true;
+  rig.os.files.erase("countdown.ogg");
   press(7, kReturn);
   EXPECT_THAT(testing::error_of([&] { game(rig.s, 1, 1); }),
               HasSubstr("countdown.ogg"));

@@ -1,16 +1,15 @@
 // The main menu and the mode menus on the scripted platform: the opening
 // introduction, the paths through the menus, help and the way out.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <functional>
 
 #include "game/input/input.h"
 #include "game/level/keys.h"
 #include "game/menus/menus.h"
 #include "game/startup/error.h"
+#include "tests/support/errors.h"
 #include "tests/support/packs.h"
 
 namespace zindrel {
@@ -21,15 +20,12 @@ using testing::Rig;
 
 using Names = std::vector<std::string>;
 
-// A rig whose folder is the working directory, as the game expects of its
-// data folder: mainmenu opens "sounds.dat" there itself.
+// A rig whose archive mainmenu opens itself, from the fake's folder.
 struct Scene {
   explicit Scene(const std::map<std::string, double>& lengths = {})
-      : rig(lengths), before(std::filesystem::current_path()) {
-    std::filesystem::current_path(rig.dir);
-    rig.os.cwd = rig.dir;
+      : rig(lengths) {
+    rig.s.zf.reset();
   }
-  ~Scene() { std::filesystem::current_path(before); }
 
   // Presses `keys` 0.1 s apart, the first at `at`; returns when the last is.
   double keys(double at, const std::vector<int>& keys) {
@@ -60,7 +56,6 @@ struct Scene {
   }
 
   Rig rig;
-  std::filesystem::path before;
 };
 
 constexpr double kSlack = 0.0015;  // a pass of a menu loop and then some
@@ -125,8 +120,8 @@ TEST(MainMenu, GoingBackFromTheModeMenuChangesNothing) {
 TEST(MainMenu, HelpOpensTheReadmeOfTheWorkingDirectoryAndComesBackAtOnce) {
   Scene scene;
   FakePlatform& os = scene.rig.os;
-  const std::string readme = scene.rig.dir + "/readme.txt";
-  std::ofstream(readme) << "Keys: up, down, Return.\n";
+  const std::string readme = os.cwd + "/readme.txt";
+  os.files[readme] = {'K', 'e', 'y', 's'};
   const double at = scene.keys(os.clock + 1.0, {kDown, kReturn});
   os.quit(at + 1.0);
   EXPECT_EQ(scene.run(), 0);
@@ -135,20 +130,45 @@ TEST(MainMenu, HelpOpensTheReadmeOfTheWorkingDirectoryAndComesBackAtOnce) {
   EXPECT_LE(scene.started("menuintro", 3, 1), at + kSlack);
 }
 
-TEST(MainMenu, AMissingReadmeEndsTheGameWithOneLineNamingIt) {
-  Scene scene;
-  FakePlatform& os = scene.rig.os;
-  scene.keys(os.clock + 1.0, {kDown, kReturn});
-  try {
-    scene.run();
-    FAIL() << "help without a readme went on";
-  } catch (const Error& e) {
-    const std::string what = e.what();
-    EXPECT_NE(what.find(scene.rig.dir + "/readme.txt"), std::string::npos)
-        << what;
-    EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+TEST(MainMenu, AReadmeThatCannotBeOpenedEndsTheGameWithOneLineSayingWhy) {
+  for (const char* odd : {"", "is a symlink loop"}) {
+    Scene scene;
+    FakePlatform& os = scene.rig.os;
+    const std::string readme = os.cwd + "/readme.txt";
+    if (*odd != '\0') os.odd_files[readme] = odd;
+    scene.keys(os.clock + 1.0, {kDown, kReturn});
+    const std::string what = testing::error_of([&] { scene.run(); });
+    EXPECT_EQ(what, readme + ": cannot open the document: " +
+                        (*odd != '\0' ? odd : "no such file"));
+    EXPECT_TRUE(os.opened.empty());
   }
-  EXPECT_TRUE(os.opened.empty());
+}
+
+TEST(MainMenu, TheArchiveIsReadThroughThePlatformAndRefusedWithOneLine) {
+  struct Case {
+    const char* what;
+    std::function<void(FakePlatform&)> make;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"missing", [](FakePlatform& os) { os.files.erase("sounds.dat"); },
+       "sounds.dat: cannot open the sound archive: no such file"},
+      {"a FIFO",
+       [](FakePlatform& os) {
+         os.odd_files["sounds.dat"] = "is a FIFO, not a regular file";
+       },
+       "sounds.dat: cannot open the sound archive: is a FIFO, not a regular "
+       "file"},
+      {"not a ZIP",
+       [](FakePlatform& os) { os.files["sounds.dat"] = {'h', 'i'}; },
+       "sounds.dat: cannot open the sound archive: Not a zip archive"},
+  };
+  for (const Case& c : cases) {
+    Scene scene;
+    c.make(scene.rig.os);
+    EXPECT_EQ(testing::error_of([&] { scene.run(); }), c.says) << c.what;
+    EXPECT_TRUE(scene.rig.os.starts.empty()) << c.what;
+  }
 }
 
 // Notes what is still open when the video is stopped.
@@ -164,12 +184,10 @@ struct WatchedPlatform : FakePlatform {
 };
 
 TEST(MainMenu, ExitHearsThanksToItsEndThenClosesArchiveAndWindow) {
-  testing::Rig rig({{"thanks", 2.0}});  // for its pack; the game runs below
   WatchedPlatform os;
+  os.files["sounds.dat"] = testing::fake_pack({{"thanks", 2.0}});
   State s(os);
   os.s = &s;
-  const auto before = std::filesystem::current_path();
-  std::filesystem::current_path(rig.dir);
   double at = os.clock + 1.0;
   for (int key : {kDown, kDown, kReturn}) os.press(at += 0.1, key);
   int status = -1;
@@ -178,7 +196,6 @@ TEST(MainMenu, ExitHearsThanksToItsEndThenClosesArchiveAndWindow) {
   } catch (const Exit& exit) {
     status = exit.status;
   }
-  std::filesystem::current_path(before);
   EXPECT_EQ(status, 0);
   ASSERT_FALSE(os.starts.empty());
   const auto& thanks = os.starts.back();

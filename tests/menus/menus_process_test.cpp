@@ -1,5 +1,5 @@
 // The built game as a process on SDL's dummy drivers: from start to exit,
-// and help through the desktop opener.
+// help through the desktop opener, and the files it refuses to open.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -114,6 +115,65 @@ TEST(MenusProcess, AnOpenerThatCannotStartEndsTheGameWithOneLine) {
   EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << out.err;
   EXPECT_NE(out.err.find("xdg-open"), std::string::npos) << out.err;
   EXPECT_NE(out.err.find(dir + "/readme.txt"), std::string::npos) << out.err;
+}
+
+TEST(MenusProcess, EachFileTheGameOpensIsRefusedUnlessItIsARegularFile) {
+  // Space, then Return through play, arrows, easy and playhole; Return cuts
+  // the level's announcement short and Return starts the level, whose
+  // countdown track is loaded last. Spare Returns, in case a step is slow.
+  const char* to_level = "32@0.2 13@0.4 13@0.6 13@0.8 13@1.0 13@1.4 13@1.8 13@3 13@4";
+  struct File {
+    const char* name;
+    const char* keys;
+    const char* says;  // after the folder's path for the help document
+  };
+  const File files[] = {
+      {"sounds.dat", "", "sounds.dat: cannot open the sound archive: "},
+      {"countdown.ogg", to_level, "countdown.ogg: cannot load the music: "},
+      {"readme.txt", kHelpThenExit, "/readme.txt: cannot open the document: "},
+  };
+  struct Kind {
+    const char* what;
+    std::function<void(const std::string&, const std::string&)> make;
+    const char* why;
+  };
+  const Kind kinds[] = {
+      {"a FIFO",
+       [](const std::string& path, const std::string&) {
+         ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+       },
+       "is a FIFO, not a regular file"},
+      {"a folder",
+       [](const std::string& path, const std::string&) {
+         std::filesystem::create_directory(path);
+       },
+       "is a folder, not a file"},
+      {"a symlink loop",
+       [](const std::string& path, const std::string& name) {
+         std::filesystem::create_symlink(name, path);
+       },
+       "is a symlink loop"},
+  };
+  for (const File& file : files) {
+    for (const Kind& kind : kinds) {
+      const std::string what = std::string(file.name) + " as " + kind.what;
+      const std::string dir = temp_dir();
+      write_tones(dir);
+      std::filesystem::copy_file(std::string(ZINDREL_FIXTURES) + "/countdown.ogg",
+                                 dir + "/countdown.ogg");
+      const std::string path = dir + "/" + file.name;
+      std::filesystem::remove(path);
+      kind.make(path, file.name);
+      Outcome out = run_process(ZINDREL_SCRIPTED, dir,
+                                dummy(file.keys, "/usr/bin:/bin"), 0, 20);
+      EXPECT_FALSE(out.timed_out) << what;
+      EXPECT_EQ(out.status, 1) << what;
+      const std::string says = (file.name == std::string("readme.txt") ? dir : "") +
+                               file.says + kind.why;
+      EXPECT_EQ(out.err, "zindrel: " + says + "\n") << what;
+      std::filesystem::remove_all(dir);
+    }
+  }
 }
 
 }  // namespace

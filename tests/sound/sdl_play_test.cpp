@@ -24,17 +24,27 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
       .count();
 }
 
+std::vector<std::uint8_t> fixture(const std::string& name) {
+  return read_file(std::string(ZINDREL_FIXTURES) + "/" + name);
+}
+
 class SdlPlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string fixtures = ZINDREL_FIXTURES;
-    const std::string path = testing::temp_dir() + "/sounds.dat";
-    write_pack(path, {{"tone", read_file(fixtures + "/tone.ogg")},
-                      {"blip", read_file(fixtures + "/tone-short.ogg")},
-                      {"noise", {'n', 'o', 't', ' ', 'a', 'u', 'd', 'i', 'o'}}});
+    std::vector<std::uint8_t> tone = fixture("tone.ogg");
+    std::vector<std::uint8_t> cut_in_headers = tone, cut_in_audio = tone;
+    cut_in_headers.resize(tone.size() / 2);
+    cut_in_audio.resize(tone.size() - 200);
     sdl.open_audio(kAudioFormat);
     sdl.start_video();  // the waits pump the event queue
-    s.zf = Archive::open(path);
+    s.zf = Archive::open_bytes(
+        pack_bytes({{"tone", tone},
+                    {"blip", fixture("tone-short.ogg")},
+                    {"silent", fixture("silent.ogg")},
+                    {"noise", {'n', 'o', 't', ' ', 'a', 'u', 'd', 'i', 'o'}},
+                    {"cut-in-headers", cut_in_headers},
+                    {"cut-in-audio", cut_in_audio}}),
+        "sounds.dat");
   }
   SdlPlatform sdl;
   State s{sdl};
@@ -71,6 +81,40 @@ TEST_F(SdlPlay, ReplacingASoundManyTimesIsSafe) {
 TEST_F(SdlPlay, BytesThatAreNotAudioAreRefusedWithTheEntryName) {
   EXPECT_THAT(testing::error_of([&] { play(s, "noise", 4, 0, 0); }),
               HasSubstr("noise.dat: cannot decode"));
+}
+
+TEST_F(SdlPlay, ARecordingWithoutSamplesIsSilenceThatEndsAtOnce) {
+  play(s, "tone", 4, 0, 0);
+  const auto start = std::chrono::steady_clock::now();
+  play(s, "silent", 4, 1, 1);  // looped and waited for: still at once
+  EXPECT_LT(seconds_since(start), 0.1);
+  EXPECT_FALSE(sdl.playing(4));  // and it cut the tone off
+}
+
+TEST_F(SdlPlay, ACutRecordingIsRefusedAsIncompleteWithTheEntryName) {
+  for (const char* cut : {"cut-in-headers", "cut-in-audio"}) {
+    EXPECT_EQ(testing::error_of([&] { play(s, cut, 4, 0, 0); }),
+              std::string("sounds.dat: entry ") + cut +
+                  ".dat: the recording is incomplete: its Ogg stream is cut "
+                  "short");
+  }
+}
+
+TEST_F(SdlPlay, TheWorstEntryUnderTheBoundPlaysSoonAndOnePastItIsRefused) {
+  // A whole recording padded with zeros up to the bound, and past it.
+  std::vector<std::uint8_t> padded = fixture("tone.ogg"), overlong = padded;
+  padded.resize(kMaxEntryBytes, 0);
+  overlong.resize(kMaxEntryBytes + 1, 0);
+  s.zf = Archive::open_bytes(
+      pack_bytes({{"padded", padded}, {"overlong", overlong}}), "sounds.dat");
+  const auto start = std::chrono::steady_clock::now();
+  play(s, "padded", 4, 0, 0);
+  // Some tens of milliseconds on a quiet machine; the bound is what keeps
+  // it there (64 MiB of padding took over four seconds).
+  EXPECT_LT(seconds_since(start), 1.0);
+  EXPECT_TRUE(sdl.playing(4));
+  EXPECT_EQ(testing::error_of([&] { play(s, "overlong", 4, 0, 0); }),
+            "sounds.dat: entry overlong.dat: inflates past any sane size");
 }
 
 }  // namespace

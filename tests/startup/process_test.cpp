@@ -1,5 +1,6 @@
 // The built program as a process: how it ends, on good and bad input.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,7 +19,6 @@ using testing::read_file;
 using testing::run_process;
 using testing::temp_dir;
 using testing::write_file;
-using testing::write_raw_zip;
 
 const std::map<std::string, std::string> kDummy = {
     {"SDL_AUDIODRIVER", "dummy"}, {"SDL_VIDEODRIVER", "dummy"}};
@@ -61,6 +61,22 @@ TEST(Process, StartedWithoutTheArchiveItFailsOnceTheWindowIsOpen) {
   // names it, not the window or the sound output.
   expect_clean_failure(run_in(temp_dir()), "sounds.dat: cannot open",
                        "no sounds.dat");
+}
+
+TEST(Process, WithNoDisplayAndNoDriverNamedItRefusesAWindowThatGetsNoKeys) {
+  // SDL would fall back to an offscreen window: the game would run unseen,
+  // deaf to keys, until a signal. Empty values count as unset to SDL; the
+  // runtime folder keeps its display probes quiet.
+  const std::string dir = temp_dir();
+  std::map<std::string, std::string> env = {{"SDL_AUDIODRIVER", "dummy"},
+                                            {"SDL_VIDEODRIVER", ""},
+                                            {"DISPLAY", ""},
+                                            {"WAYLAND_DISPLAY", ""},
+                                            {"XDG_RUNTIME_DIR", dir}};
+  expect_clean_failure(run_in(dir, env),
+                       "cannot open the window: no display to show it on",
+                       "no display");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Process, WithoutASoundDeviceItFailsBeforeAnyWindow) {
@@ -118,12 +134,18 @@ TEST(Process, ABadArchiveEndsItWithOneLineThatSaysWhatIsWrong) {
        },
        "sounds.dat: cannot open the sound archive"},
       {"a folder", [](auto p) { std::filesystem::create_directory(p); },
-       "sounds.dat: cannot open the sound archive"},
+       "sounds.dat: cannot open the sound archive: is a folder, not a file"},
+      {"a FIFO", [](auto p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       "sounds.dat: cannot open the sound archive: is a FIFO, not a regular "
+       "file"},
+      {"a symlink loop",
+       [](auto p) { std::filesystem::create_symlink("sounds.dat", p); },
+       "sounds.dat: cannot open the sound archive: is a symlink loop"},
       {"missing entry", [&](auto p) { write_pack(p, {{"outro", tone()}}); },
        "entry intro.dat: not in the archive"},
       {"CRC mismatch",
        [&](auto p) {
-         write_raw_zip(p, {{"intro.dat", zlib_tone}});
+         write_file(p, store_zip({{"intro.dat", zlib_tone}}));
          std::vector<std::uint8_t> b = read_file(p);
          damage(b, zlib_tone);
          write_file(p, b);
@@ -131,20 +153,20 @@ TEST(Process, ABadArchiveEndsItWithOneLineThatSaysWhatIsWrong) {
        "entry intro.dat: CRC error"},
       {"encrypted entry",
        [&](auto p) {
-         write_raw_zip(p, {{"intro.dat", zlib_tone}});
+         write_file(p, store_zip({{"intro.dat", zlib_tone}}));
          std::vector<std::uint8_t> b = read_file(p);
          encrypt(b);
          write_file(p, b);
        },
        "entry intro.dat: is encrypted"},
       {"not a zlib stream",
-       [&](auto p) { write_raw_zip(p, {{"intro.dat", tone()}}); },
+       [&](auto p) { write_file(p, store_zip({{"intro.dat", tone()}})); },
        "entry intro.dat: is not a valid zlib stream"},
       {"truncated zlib stream",
-       [&](auto p) { write_raw_zip(p, {{"intro.dat", cut}}); },
+       [&](auto p) { write_file(p, store_zip({{"intro.dat", cut}})); },
        "entry intro.dat: zlib stream is truncated"},
       {"wrong Adler-32",
-       [&](auto p) { write_raw_zip(p, {{"intro.dat", wrong_check}}); },
+       [&](auto p) { write_file(p, store_zip({{"intro.dat", wrong_check}})); },
        "entry intro.dat: is not a valid zlib stream"},
       {"not audio",
        [&](auto p) {

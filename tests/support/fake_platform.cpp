@@ -141,7 +141,11 @@ void FakePlatform::halt(int ch) {
 
 void FakePlatform::load_music(const std::string& path) {
   calls.push_back("music load " + path);
-  if (music_missing) throw Error(path + ": cannot load the music: missing");
+  try {
+    check_file(path);
+  } catch (const Error& e) {
+    throw Error(path + ": cannot load the music: " + e.what());
+  }
   music = Music{path, music.volume, 0, 0, false};
 }
 
@@ -180,8 +184,28 @@ std::string FakePlatform::working_directory() { return cwd; }
 
 void FakePlatform::open_document(const std::string& path) {
   calls.push_back("open " + path);
+  try {
+    check_file(path);
+  } catch (const Error& e) {
+    throw Error(path + ": cannot open the document: " + e.what());
+  }
   if (opener_fails) throw Error("cannot start the opener");
   opened.push_back(path);
+}
+
+void FakePlatform::check_file(const std::string& path) const {
+  if (auto odd = odd_files.find(path); odd != odd_files.end()) {
+    throw Error(odd->second);
+  }
+  if (!files.contains(path)) throw Error("no such file");
+}
+
+std::vector<std::uint8_t> FakePlatform::read_file(const std::string& path,
+                                                  std::uint64_t limit) {
+  check_file(path);
+  const std::vector<std::uint8_t>& bytes = files.at(path);
+  if (bytes.size() > limit) throw Error("is larger than the limit");
+  return bytes;
 }
 
 }  // namespace zindrel::testing

@@ -4,7 +4,8 @@
 // in milliseconds. Key events are queued for given moments; the mixer keeps
 // no audio but knows which recording started on which channel, when, and
 // when it ends. A recording's bytes are the text "FAKE <name> <seconds>"
-// (see fake_sound); anything else fails to decode, as noise would.
+// (see fake_sound); anything else fails to decode, as noise would. Files
+// are held in memory.
 #pragma once
 
 #include <cstdint>
@@ -46,7 +47,6 @@ class FakePlatform : public Platform {
   // Faults to inject.
   bool audio_fails = false;
   bool window_fails = false;
-  bool music_missing = false;
   bool opener_fails = false;
   std::function<void()> on_flush;  // may throw
 
@@ -114,7 +114,18 @@ class FakePlatform : public Platform {
   std::function<int(int, int)> chance;  // replaces the seeded draw if set
   std::string cwd = "/games/zindrel";
 
+  // Files, by the path the game names them with: what read_file,
+  // load_music and open_document find. A path in odd_files is something
+  // other than a regular file (a FIFO, a folder, a symlink loop) and is
+  // refused with the reason given there, as the real platform refuses it.
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  std::map<std::string, std::string> odd_files;
+  std::vector<std::uint8_t> read_file(const std::string& path,
+                                      std::uint64_t limit) override;
+
  private:
+  // Throws Error with the reason alone if `path` is not a regular file.
+  void check_file(const std::string& path) const;
   bool sounding(const Channel& c) const;
   struct Queued {
     double at;

@@ -1,10 +1,7 @@
 // packs.cpp: test archives.
 #include "tests/support/packs.h"
 
-#include <zip.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,35 +21,16 @@ std::string temp_dir() {
   return pattern;
 }
 
-void write_fake_pack(const std::string& path,
-                     const std::map<std::string, double>& lengths,
-                     double length) {
-  std::map<std::string, std::vector<std::uint8_t>> sounds;
+std::vector<std::uint8_t> fake_pack(const std::map<std::string, double>& lengths,
+                                    double length) {
+  Entries sounds;
   for (std::string_view base : needed_recordings()) {
     sounds[std::string(base)] = fake_sound(std::string(base), length);
   }
   for (const auto& [base, seconds] : lengths) {
     sounds[base] = fake_sound(base, seconds);
   }
-  write_pack(path, sounds);
-}
-
-void write_raw_zip(
-    const std::string& path,
-    const std::map<std::string, std::vector<std::uint8_t>>& entries) {
-  std::filesystem::remove(path);
-  int code = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE, &code);
-  if (archive == nullptr) throw std::runtime_error("cannot create " + path);
-  for (const auto& [name, bytes] : entries) {
-    void* copy = std::malloc(bytes.size() + 1);
-    std::memcpy(copy, bytes.data(), bytes.size());
-    zip_source_t* source = zip_source_buffer(archive, copy, bytes.size(), 1);
-    zip_int64_t index = zip_file_add(archive, name.c_str(), source, 0);
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                             ZIP_CM_STORE, 0);
-  }
-  if (zip_close(archive) != 0) throw std::runtime_error("cannot write " + path);
+  return pack_bytes(sounds);
 }
 
 std::vector<std::uint8_t> read_file(const std::string& path) {
@@ -66,15 +44,10 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
             static_cast<std::streamsize>(bytes.size()));
 }
 
-Rig::Rig(const std::map<std::string, double>& lengths, double length)
-    : dir(temp_dir()) {
-  write_fake_pack(dir + "/sounds.dat", lengths, length);
-  s.zf = Archive::open(dir + "/sounds.dat");
-}
-
-Rig::~Rig() {
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
+Rig::Rig(const std::map<std::string, double>& lengths, double length) {
+  os.files["sounds.dat"] = fake_pack(lengths, length);
+  os.files["countdown.ogg"] = fake_sound("countdown", os.music_length);
+  s.zf = Archive::open_bytes(os.files["sounds.dat"], "sounds.dat");
 }
 
 }  // namespace zindrel::testing

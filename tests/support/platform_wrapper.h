@@ -39,6 +39,10 @@ class PlatformWrapper : public Platform {
   int random(int low, int high) override { return inner_.random(low, high); }
   std::string working_directory() override { return inner_.working_directory(); }
   void open_document(const std::string& p) override { inner_.open_document(p); }
+  std::vector<std::uint8_t> read_file(const std::string& p,
+                                      std::uint64_t limit) override {
+    return inner_.read_file(p, limit);
+  }
 
  protected:
   Platform& inner_;

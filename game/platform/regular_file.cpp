@@ -1,0 +1,104 @@
+// regular_file.cpp: the game's data files, on POSIX.
+#include "game/platform/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "game/startup/error.h"
+
+namespace zindrel {
+namespace {
+
+std::string reason(int err) {
+  switch (err) {
+    case ENOENT:
+      return "no such file";
+    case ELOOP:
+      return "is a symlink loop";
+    case EACCES:
+      return "permission denied";
+    case ENOTDIR:
+      return "a folder on its path is not a folder";
+    default:
+      return std::strerror(err);
+  }
+}
+
+[[noreturn]] void refuse_kind(mode_t mode) {
+  if (S_ISDIR(mode)) throw Error("is a folder, not a file");
+  if (S_ISFIFO(mode)) throw Error("is a FIFO, not a regular file");
+  if (S_ISSOCK(mode)) throw Error("is a socket, not a regular file");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    throw Error("is a device, not a regular file");
+  }
+  throw Error("is not a regular file");
+}
+
+}  // namespace
+
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0) close(fd_);
+}
+
+FileDescriptor open_regular_file(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) throw Error(reason(errno));
+  if (!S_ISREG(st.st_mode)) refuse_kind(st.st_mode);
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) throw Error(reason(errno));
+  FileDescriptor file(fd);
+  if (fstat(fd, &st) != 0) throw Error(reason(errno));
+  if (!S_ISREG(st.st_mode)) refuse_kind(st.st_mode);
+  return file;
+}
+
+std::vector<std::uint8_t> read_regular_file(const std::string& path,
+                                            std::uint64_t limit) {
+  const FileDescriptor file = open_regular_file(path);
+  struct stat st {};
+  if (fstat(file.get(), &st) != 0) throw Error(reason(errno));
+  const auto larger = [&] {
+    return Error("is larger than " + describe_size(limit) +
+                 ", more than the game ever needs");
+  };
+  const auto stated = static_cast<std::uint64_t>(st.st_size);
+  if (stated > limit) throw larger();
+  // One byte more than stated, so that a file that grows meanwhile is
+  // still held to the limit.
+  std::vector<std::uint8_t> bytes(stated + 1);
+  std::uint64_t got = 0;
+  while (true) {
+    if (got == bytes.size()) {
+      if (got > limit) throw larger();
+      bytes.resize(std::min<std::uint64_t>(bytes.size() * 2, limit + 1));
+    }
+    const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Error(std::string("cannot read it: ") + std::strerror(errno));
+    if (n == 0) break;
+    got += static_cast<std::uint64_t>(n);
+  }
+  if (got > limit) throw larger();
+  bytes.resize(got);
+  return bytes;
+}
+
+std::string describe_size(std::uint64_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) {
+    return std::to_string(bytes >> 20) + " MiB";
+  }
+  if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) {
+    return std::to_string(bytes >> 10) + " KiB";
+  }
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+}  // namespace zindrel
