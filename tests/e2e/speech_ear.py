@@ -4,12 +4,11 @@ The by-ear player knows every recording of the pack exactly, as the game
 decodes it from the archive, so it finds each one in the capture by its
 waveform: at the head of every mixer buffer, where the mixer starts its
 sounds, the first 46 ms of every recording are matched against the
-capture; each candidate is then followed over
-its whole length, and of those that begin together the one that matches
-best is taken. What has been
-heard is subtracted from the capture, so a sound started in the same pass
-as another is still found, and a sound cut short by the next one on its
-channel is seen to stop.
+capture; each candidate is then followed over its whole length, and of
+those that begin together the one that matches best is taken. What has
+been heard is subtracted from the capture, so a sound started in the same
+pass as another is still found, and a sound cut short by the next one on
+its channel is seen to stop.
 """
 import os
 import subprocess
@@ -76,6 +75,9 @@ class SpeechPack:
 
 
 class Candidate:
+    """A recording that may begin at capture frame `lag`, and how well it
+    matches what has been captured of it so far."""
+
     def __init__(self, name, lag):
         self.name, self.lag = name, lag
         self.corr = self.gain = 0.0
@@ -97,28 +99,31 @@ class SpeechEar(Capture):
             prefixes[i, :len(head)] = head
         self.prefixes = prefixes
         self.prefix_norms = np.sqrt((prefixes ** 2).sum(axis=1)) + 1e-12
-        self.prefix_spectra = {}  # FFT size -> conjugate spectra of prefixes
-        self.x = np.zeros(RATE * 60)  # the capture, as mono samples
-        self.model = np.zeros(RATE * 60)  # what has been heard in it
+        self.x = np.zeros(RATE * 60, np.float32)  # the capture, mono
+        self.model = np.zeros(RATE * 60, np.float32)  # what was heard in it
         self.n = 0
         self.scanned = 0  # onsets looked for up to this frame
         self.candidates = []
-        self.open = {}  # Occurrence -> frames checked to still sound
+        # Occurrence still sounding -> [frames checked, frames matched,
+        # loud blocks missed in a row]
+        self.open = {}
         super().__init__(path)
 
     def update(self):
         new = self.fresh()
         if len(new):
-            while self.n + len(new) > len(self.x):
-                self.x = np.concatenate([self.x, np.zeros(len(self.x))])
-                self.model = np.concatenate([self.model,
-                                             np.zeros(len(self.model))])
+            self._room(self.n + len(new))
             self.x[self.n:self.n + len(new)] = new
             self.n += len(new)
         self._follow_open()
         self._find_onsets()
         self._decide()
         self.heard.sort(key=lambda o: o.onset)
+
+    def _room(self, frames):
+        while frames > len(self.x):
+            self.x = np.concatenate([self.x, np.zeros_like(self.x)])
+            self.model = np.concatenate([self.model, np.zeros_like(self.model)])
 
     def _residual(self, a, b):
         return self.x[a:b] - self.model[a:b]
@@ -202,9 +207,7 @@ class SpeechEar(Capture):
         o.gain = float(np.clip(self._residual(c.lag, c.lag + cover) @ part /
                                (part @ part + 1e-12), LOUD_ENOUGH, 1.5))
         end = c.lag + len(ref)
-        while end > len(self.model):
-            self.x = np.concatenate([self.x, np.zeros(len(self.x))])
-            self.model = np.concatenate([self.model, np.zeros(len(self.model))])
+        self._room(end)
         self.model[c.lag:end] += o.gain * ref
         self.heard.append(o)
         self.open[o] = [c.lag, c.lag, 0]
