@@ -1,6 +1,6 @@
 """xgame.py: the game on a virtual display of its own, for the benchmarks.
 
-Display starts an Xvfb on the first free display from :150 up; game_env
+Display starts an Xvfb on a display it finds free; game_env
 gives the environment that runs the game on it with a real X connection
 and SDL's dummy audio driver, whose thread paces itself as a sound card's
 would. find_window and close_request reach the game's window as a desktop
@@ -9,6 +9,7 @@ does.
 
 import os
 import re
+import select
 import subprocess
 import time
 
@@ -21,23 +22,28 @@ class Failed(Exception):
 
 class Display:
     def __init__(self):
-        for number in range(150, 200):
-            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(
-                    f"/tmp/.X11-unix/X{number}"):
-                continue
-            proc = subprocess.Popen(
-                ["Xvfb", f":{number}", "-nolisten", "tcp", "-screen", "0",
-                 "800x600x24"], stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and proc.poll() is None:
-                if os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                    self.proc, self.name = proc, f":{number}"
-                    return
-                time.sleep(0.02)
+        # Xvfb picks a free display itself and tells us its number, so that
+        # two runs at once never share (or fight over) one display.
+        read_end, write_end = os.pipe()
+        proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+             "-screen", "0", "800x600x24"], pass_fds=(write_end,),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        ready, _, _ = select.select([read_end], [], [], 10)
+        if ready:
+            while not number.endswith(b"\n"):
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    break
+                number += chunk
+        os.close(read_end)
+        if not number.strip().isdigit():
             proc.kill()
             proc.wait()
-        raise Failed("no free X display from :150 to :199 for Xvfb")
+            raise Failed("Xvfb did not start: it named no display")
+        self.proc, self.name = proc, ":" + number.decode().strip()
 
     def stop(self):
         self.proc.terminate()

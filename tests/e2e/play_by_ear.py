@@ -18,6 +18,7 @@ import argparse
 import concurrent.futures
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -228,27 +229,32 @@ def grouped(occurrences):
 
 
 class Display:
-    """An Xvfb of our own on the first free display from :90 up."""
+    """An Xvfb of our own, on a display it finds free."""
 
     def __init__(self):
-        for number in range(90, 140):
-            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists(
-                    "/tmp/.X11-unix/X%d" % number):
-                continue
-            proc = subprocess.Popen(
-                ["Xvfb", ":%d" % number, "-nolisten", "tcp", "-screen", "0",
-                 "800x600x24"], stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and proc.poll() is None:
-                if os.path.exists("/tmp/.X11-unix/X%d" % number):
-                    self.proc, self.name = proc, ":%d" % number
-                    self._keycodes()
-                    return
-                time.sleep(0.02)
+        # Xvfb picks a free display itself and tells us its number, so that
+        # two runs at once never share (or fight over) one display.
+        read_end, write_end = os.pipe()
+        proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+             "-screen", "0", "800x600x24"], pass_fds=(write_end,),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        ready, _, _ = select.select([read_end], [], [], 10)
+        if ready:
+            while not number.endswith(b"\n"):
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    break
+                number += chunk
+        os.close(read_end)
+        if not number.strip().isdigit():
             proc.kill()
             proc.wait()
-        raise Heard("no free X display from :90 to :139 for Xvfb")
+            raise Heard("Xvfb did not start: it named no display")
+        self.proc, self.name = proc, ":" + number.decode().strip()
+        self._keycodes()
 
     def _keycodes(self):
         from Xlib import XK, display
