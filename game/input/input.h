@@ -37,4 +37,8 @@ void piggy(State& s);
 // 1 if s.keypress holds `key`, which is then consumed (set to 0); else 0.
 int key_pressed(State& s, int key);
 
+// Waits `seconds` without reading keys: those pressed meanwhile stay queued
+// for the next piggy. A close request ends the process at once, as in piggy.
+void pause_for(State& s, double seconds);
+
 }  // namespace zindrel

@@ -5,10 +5,11 @@
 
 namespace zindrel {
 
-std::vector<std::string> announcement(int level, int seconds, int count) {
+std::vector<std::string> announcement(int level, int seconds, int count,
+                                      const std::set<int>& whole) {
   std::vector<std::string> names = {"thisislevel.ogg"};
-  auto say = [&names](int number) {
-    for (std::string& word : getnumbers(number)) names.push_back(word);
+  auto say = [&names, &whole](int number) {
+    for (std::string& word : getnumbers(number, whole)) names.push_back(word);
   };
   say(level);
   names.push_back("youhave.ogg");

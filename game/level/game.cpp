@@ -1,6 +1,7 @@
 // game.cpp: one game, from the first level's announcement to its end.
 #include <cstddef>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,6 @@ constexpr int kEasyStep = 5;
 constexpr int kAddedPerLevel = 2;  // keys each level adds to the sequence
 constexpr double kRepeatAfter = 20.0;  // seconds between announcements
 constexpr double kPauseBeforeAnswers = 1.0;
-// Each pass of the game's loop yields the processor this long, so that
-// waiting for a key costs next to nothing and a key is still answered at
-// once.
-constexpr double kPassPause = 0.001;
 
 struct Level {
   Level(int step, int replay) : t(step), rt(replay) {}
@@ -54,7 +51,7 @@ void start(State& s, Level& g) {
     play(s, g.sequence.back(), 4, 0, 1);
     play(s, g.sequence.front(), 4, 0, 1);
   }
-  s.os.sleep(kPauseBeforeAnswers);
+  pause_for(s, kPauseBeforeAnswers);
   // Keys heard during the replay are dropped; those pressed during the
   // pause are still queued and count as answers.
   s.keypress = 0;
@@ -87,13 +84,14 @@ void game(State& s, int t, int rt) {
   const std::map<int, std::string> keys = key_table();
   Level g{kEasyStep - (t - 1), rt};
   g.tn = s.os.now();
+  const std::set<int> whole = whole_numbers(s);
 
   while (true) {
     piggy(s);
     if (!g.inlevel) {
       if (s.os.now() > g.tn) {
         const int count = static_cast<int>(g.sequence.size()) + kAddedPerLevel;
-        playsequence(s, announcement(g.level, g.kl, count));
+        playsequence(s, announcement(g.level, g.kl, count, whole));
         g.tn = s.os.now() + kRepeatAfter;
       }
       if (key_pressed(s, kReturn)) start(s, g);
@@ -116,7 +114,8 @@ void game(State& s, int t, int rt) {
         s.keypress = 0;
       }
     }
-    s.os.sleep(kPassPause);
+    // Between levels, the announcement's repeat is the only deadline.
+    s.os.wait(g.inlevel ? kNever : g.tn, kNoChannel);
   }
 }
 

@@ -32,7 +32,7 @@ void introduction(State& s) {
       return;
     }
     if (!s.os.playing(1)) return;
-    s.os.sleep(kMenuPoll);  // yields the core while the introduction plays
+    s.os.wait(kNever, 1);
   }
 }
 

@@ -80,8 +80,7 @@ int menu(State& s, const std::vector<std::string>& items,
       s.os.halt(1);
       return static_cast<int>(position);
     }
-    // Yields the core between passes; a key is still answered within it.
-    s.os.sleep(kMenuPoll);
+    s.os.wait(kNever, kNoChannel);
   }
 }
 

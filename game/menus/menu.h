@@ -9,7 +9,6 @@
 namespace zindrel {
 
 inline constexpr double kVolumeStep = 0.1;  // one press of d or u
-inline constexpr double kMenuPoll = 0.001;  // seconds slept per pass
 
 // Offers `items` (sound names, at least one) after the introduction `text`
 // over the looping menu music on channel 1, set to s.mvol. Up and down move

@@ -1,15 +1,15 @@
 // platform.h: the one seam between the game and the machine.
 //
-// Everything the game needs from SDL, the mixer, the clock, the scheduler,
-// the random generator, the file system and the desktop is reached through a
-// Platform. The
-// real one (sdl_platform.h) is built on SDL 1.2 and SDL_mixer; the tests hand
-// the game a scripted one with a virtual clock, queued key events and a mixer
-// that records what it was asked to play.
+// Everything the game needs from SDL, the mixer, the clock, waiting, the
+// random generator, the file system and the desktop is reached through a
+// Platform. The real one (sdl_platform.h) is built on SDL 1.2 and SDL_mixer;
+// the tests hand the game a scripted one with a virtual clock, queued key
+// events and a mixer that records what it was asked to play.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,6 +41,10 @@ struct AudioFormat {
 inline constexpr int kFullVolume = 128;  // channel and music volume
 inline constexpr int kFullGain = 255;    // one side of a channel's panning
 inline constexpr int kMixerChannels = 8;
+
+// For Platform::wait: no deadline, and no sound watched.
+inline constexpr double kNever = std::numeric_limits<double>::infinity();
+inline constexpr int kNoChannel = -1;
 
 // What separates a folder from the name of a file in it.
 #ifdef _WIN32
@@ -90,9 +94,21 @@ class Platform {
   virtual void play_music(double start_seconds) = 0;  // once, no fade-in
   virtual void halt_music() = 0;
 
+  // Waiting. wait blocks until an event is pending in the queue, the sound
+  // on `channel` has ended (kNoChannel: none is watched), or now() has
+  // reached `deadline` (a reading of now(), or kNever), whichever comes
+  // first; it returns at once if one holds already. A signal that asks the
+  // game to stop turns into a pending close request and so ends it too.
+  // Where the platform cannot block on its window's events, it returns
+  // after a short step instead; every caller therefore looks again at what
+  // it waits for and waits again.
+  virtual void wait(double deadline, int channel) = 0;
+  // As wait, but only a close request ends it early; other events stay
+  // queued, unread. True when a close request is pending.
+  virtual bool wait_for_quit(double deadline) = 0;
+
   // Time, chance and the desktop.
   virtual double now() = 0;  // wall clock, seconds
-  virtual void sleep(double seconds) = 0;
   virtual int random(int low, int high) = 0;  // uniform over [low, high]
   virtual std::string working_directory() = 0;
   // Opens `path` with the desktop's default application and returns

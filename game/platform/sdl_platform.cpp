@@ -16,7 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
-#include <thread>
 
 #include "game/platform/ogg_complete.h"
 #include "game/platform/regular_file.h"
@@ -148,6 +147,7 @@ void SdlPlatform::open_audio(const AudioFormat& f) {
                 std::to_string(f.channels));
   }
   frame_bytes_ = ((format & 0xff) / 8) * channels;
+  watch_channels();
 }
 
 void SdlPlatform::start_video() {
@@ -171,6 +171,7 @@ void SdlPlatform::start_video() {
                 "offered only its " + driver +
                 " video driver, whose window gets no keys)");
   }
+  watch_signals();
 }
 
 void SdlPlatform::open_window(int width, int height) {
@@ -178,18 +179,23 @@ void SdlPlatform::open_window(int width, int height) {
   if (SDL_SetVideoMode(width, height, 0, 0) == nullptr) {
     throw Error(std::string("cannot open the window: ") + SDL_GetError());
   }
+  find_window_events();
 }
 
 void SdlPlatform::set_caption(const std::string& caption) {
   SDL_WM_SetCaption(caption.c_str(), caption.c_str());
 }
 
-void SdlPlatform::stop_video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+void SdlPlatform::stop_video() {
+  unwatch_video();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
 void SdlPlatform::shut_down() {
   release_sounds();
   if (audio_open_) Mix_CloseAudio();
   audio_open_ = false;
+  unwatch_video();
   SDL_Quit();
   shut_down_ = true;
 }
@@ -330,10 +336,6 @@ void SdlPlatform::halt_music() { Mix_HaltMusic(); }
 double SdlPlatform::now() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-void SdlPlatform::sleep(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 int SdlPlatform::random(int low, int high) {

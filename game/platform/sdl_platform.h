@@ -41,8 +41,10 @@ class SdlPlatform : public Platform {
   void play_music(double start_seconds) override;
   void halt_music() override;
 
+  void wait(double deadline, int channel) override;
+  bool wait_for_quit(double deadline) override;
+
   double now() override;
-  void sleep(double seconds) override;
   int random(int low, int high) override;
   std::string working_directory() override;
   void open_document(const std::string& path) override;
@@ -55,6 +57,17 @@ class SdlPlatform : public Platform {
 
  private:
   void release_sounds();
+
+  // Waiting (sdl_wait.cpp). The mixer's thread and the signal handlers
+  // wake a blocked wait through one pipe; the window's events come on the
+  // X connection's descriptor when there is one.
+  bool block(double deadline, int channel, bool only_quit);
+  void watch_channels();   // after the mixer is open
+  void watch_signals();       // once SDL has put in its own handlers
+  void find_window_events();  // once the window is open
+  void unwatch_video();       // before SDL stops the video
+  void* display_ = nullptr;   // the X display, when the window is on X
+  int window_fd_ = -1;        // its connection's descriptor, or -1
 
   // The decoded sound each channel was last given; freed once the channel
   // is found idle or is given another sound.

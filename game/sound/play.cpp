@@ -54,7 +54,7 @@ void play(State& s, std::string_view osound, int channel, int loop, int wait,
   if (wait == 1) {
     while (s.os.playing(channel)) {
       piggy(s);
-      s.os.sleep(kWaitPoll);
+      s.os.wait(kNever, channel);
     }
   }
 }

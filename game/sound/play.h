@@ -10,7 +10,6 @@
 namespace zindrel {
 
 inline constexpr int kLoopRepeats = 20;     // a looped sound plays 21 times
-inline constexpr double kWaitPoll = 0.01;   // seconds between polls of a wait
 // The most a recording may inflate to. The longest of the game's own, the
 // menu music, is 254 KiB; this leaves room for four minutes of music at
 // 256 kbit/s, and keeps the worst entry under it (a valid recording padded
@@ -20,8 +19,8 @@ inline constexpr std::uint64_t kMaxEntryBytes = 8u << 20;
 
 // Plays the recording named `osound` on `channel`, cutting off what played
 // there. `loop` equal to 1 repeats it kLoopRepeats more times; `wait` equal
-// to 1 returns only once the channel is silent, calling piggy every
-// kWaitPoll seconds meanwhile. Any other value counts as off. `pan` places
+// to 1 returns only once the channel is silent, calling piggy whenever an
+// event comes meanwhile. Any other value counts as off. `pan` places
 // the sound: 0 centre, positive right, negative left. Every call leaves the
 // channel at full volume.
 //

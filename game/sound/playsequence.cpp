@@ -14,13 +14,15 @@ void playsequence(State& s, const std::vector<std::string>& args) {
         s.os.halt(4);
         return;
       }
-      s.os.sleep(kSequencePoll);
+      // Keys are read every kSequencePoll seconds, which spaces the items
+      // and groups the keys as the player knows them.
+      pause_for(s, kSequencePoll);
     }
   }
 }
 
 void playnumbers(State& s, int number) {
-  for (const std::string& word : getnumbers(number)) {
+  for (const std::string& word : getnumbers(number, whole_numbers(s))) {
     play(s, "sounds/" + word + ".ogg", 3, 0, 1);
   }
 }

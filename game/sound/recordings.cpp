@@ -1,30 +1,152 @@
 // recordings.cpp: the one list of the game's recordings.
 #include "game/sound/recordings.h"
 
+#include <algorithm>
+
 namespace zindrel {
+namespace {
+
+std::vector<Recording> make_recordings() {
+  std::vector<Recording> all;
+  auto add = [&all](std::string name, std::string purpose,
+                    Kind kind = Kind::speech, bool optional = false) {
+    all.push_back({std::move(name), std::move(purpose), kind, optional});
+  };
+  // The spoken menu.
+  add("menumusic",
+      "music looped under every menu, turned down and up with d and u; "
+      "stereo, 20 to 40 seconds, its end running on into its start",
+      Kind::music);
+  add("move", "click as the menu moves to the next or previous item",
+      Kind::prompt);
+  add("boing", "sound of a menu that cannot move past its first or last item",
+      Kind::prompt);
+  add("enter",
+      "sound of a menu choice made with Return, and of each right key in a "
+      "level; shorter than 150 ms, so that fast typing is heard",
+      Kind::prompt);
+  // The main menu and the mode menus.
+  add("intro",
+      "the opening, once at start: the menu music with the welcome spoken "
+      "over it; Space skips it",
+      Kind::music);
+  add("menuintro", "introduction of the main menu, spoken each time it opens");
+  add("play", "main menu item: play a game");
+  add("helpfile", "main menu item: open the help document");
+  add("exit", "main menu item: leave the game");
+  add("thanks", "farewell, spoken as the game closes");
+  add("modemenu", "introduction of the mode menu, which chooses a game's keys");
+  add("arrows", "mode menu item: a game of the four arrow keys");
+  add("letters", "mode menu item: a game of the 26 letters");
+  add("numbers", "mode menu item: a game of the ten digits");
+  add("random", "mode menu item: a game of all 47 keys, mixed at random");
+  add("backtothemainmenu", "mode menu item: back to the main menu");
+  add("gametype", "introduction of the difficulty menu");
+  add("easy", "difficulty menu item: 100 seconds for the first level");
+  add("normal", "difficulty menu item: 80 seconds for the first level");
+  add("hard", "difficulty menu item: 60 seconds for the first level");
+  add("playmode",
+      "introduction of the replay menu, which chooses how each sequence is "
+      "played back");
+  add("playhole", "replay menu item: hear the whole sequence at every level");
+  add("playlast", "replay menu item: hear only the newest item, then the first");
+  // Number words; the digits double as key names.
+  for (int n = 0; n <= 9; ++n) {
+    add(std::to_string(n), "the number " + std::to_string(n) +
+                               " in level announcements, and the name of the " +
+                               std::to_string(n) + " key");
+  }
+  for (int n = 10; n <= 20; ++n) {
+    add(std::to_string(n),
+        "the number " + std::to_string(n) + " in level announcements");
+  }
+  for (int n = 30; n <= 90; n += 10) {
+    add(std::to_string(n), "the number " + std::to_string(n) +
+                               ", alone and as the tens of " +
+                               std::to_string(n + 1) + " to " +
+                               std::to_string(n + 9));
+  }
+  add("hundred", "said after 1 for 100, easy's time for the first level");
+  // Key names other than the digits.
+  for (char c = 'a'; c <= 'z'; ++c) {
+    add(std::string(1, c),
+        std::string("the name of the ") + static_cast<char>(c - 'a' + 'A') +
+            " key");
+  }
+  const char* const keys[][2] = {
+      {"tab", "Tab"},           {"return", "Return"},
+      {"up", "up arrow"},       {"down", "down arrow"},
+      {"left", "left arrow"},   {"right", "right arrow"},
+      {"lshift", "left Shift"}, {"rshift", "right Shift"},
+      {"lctrl", "left Ctrl"},   {"rctrl", "right Ctrl"},
+      {"alt", "Alt"}};
+  for (const auto& [name, key] : keys) {
+    add(name, std::string("the name of the ") + key + " key");
+  }
+  // The game's announcements and feedback.
+  add("thisislevel", "level announcement, its first words: before the level");
+  add("youhave", "level announcement: before the seconds allowed");
+  add("seconds", "level announcement: after the seconds allowed");
+  add("therewillbe", "level announcement: before the number of items");
+  add("items", "level announcement: after the number of items");
+  add("inthissequence",
+      "level announcement, its last words: Return starts the level");
+  add("yoursequenceis", "said before the sequence is played to the player");
+  add("begin", "said when the player may type the sequence back");
+  add("levelup", "sound of a level completed", Kind::music);
+  add("win", "the end of a game won at level 20: music with a voice",
+      Kind::music);
+  add("wrong", "sound of a wrong key, which loses the game", Kind::prompt);
+  add("lose",
+      "the end of a lost game, after the wrong key's sound: music with a "
+      "voice",
+      Kind::music);
+
+  // Numbers the game never says, and numbers that a pack may say as one
+  // word (see getnumbers).
+  add("and",
+      "optional: joins the hundreds to the rest of a number above 100, and "
+      "the game says none",
+      Kind::speech, true);
+  add("thousand", "optional: numbers from 1000 up, and the game says none",
+      Kind::speech, true);
+  for (int n = 21; n <= 99; ++n) {
+    if (n % 10 == 0) continue;
+    add(std::to_string(n),
+        "optional: the number " + std::to_string(n) +
+            " as one word; with it the game says " + std::to_string(n) +
+            " so instead of tens and units",
+        Kind::speech, true);
+  }
+  add("100",
+      "optional: one hundred as one word; with it the game says 100 so "
+      "instead of 1 and hundred",
+      Kind::speech, true);
+  return all;
+}
+
+}  // namespace
+
+const std::vector<Recording>& recordings() {
+  static const std::vector<Recording> all = make_recordings();
+  return all;
+}
+
+const Recording* find_recording(std::string_view name) {
+  const std::vector<Recording>& all = recordings();
+  const auto it = std::find_if(all.begin(), all.end(),
+                               [name](const Recording& r) { return r.name == name; });
+  return it == all.end() ? nullptr : &*it;
+}
 
 const std::vector<std::string_view>& needed_recordings() {
-  static const std::vector<std::string_view> names = {
-      // The spoken menu.
-      "menumusic", "move", "boing", "enter",
-      // The main menu and the mode menus.
-      "intro", "menuintro", "play", "helpfile", "exit", "thanks", "modemenu",
-      "arrows", "letters", "numbers", "random", "backtothemainmenu",
-      "gametype", "easy", "normal", "hard", "playmode", "playhole",
-      "playlast",
-      // Number words; the digits double as key names.
-      "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12",
-      "13", "14", "15", "16", "17", "18", "19", "20", "30", "40", "50", "60",
-      "70", "80", "90", "hundred", "and", "thousand",
-      // Key names other than the digits.
-      "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n",
-      "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "tab",
-      "return", "up", "down", "left", "right", "lshift", "rshift", "lctrl",
-      "rctrl", "alt",
-      // The game's announcements and feedback.
-      "thisislevel", "youhave", "seconds", "therewillbe", "items",
-      "inthissequence", "yoursequenceis", "begin", "levelup", "win", "wrong",
-      "lose"};
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> needed;
+    for (const Recording& r : recordings()) {
+      if (!r.optional) needed.push_back(r.name);
+    }
+    return needed;
+  }();
   return names;
 }
 

@@ -1,14 +1,38 @@
 // recordings.h: every recording that the game plays.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace zindrel {
 
+// What kind of sound a recording is, which decides how a pack is checked.
+enum class Kind {
+  speech,  // a voice alone: it starts at once and is as loud as the rest
+  prompt,  // a short sound that answers a key: it starts at once
+  music,   // music or an effect, some with a voice mixed in
+};
+
+struct Recording {
+  std::string name;     // base name: "enter", "7", "lshift"
+  std::string purpose;  // what the game plays it for, told to pack makers
+  Kind kind;
+  bool optional;  // a pack may leave it out
+};
+
+// Every recording the game can play, each once: the ones a pack must hold,
+// in the order of needed_recordings(), then the optional ones ("and",
+// "thousand", the whole numbers "21" to "99" and "100").
+const std::vector<Recording>& recordings();
+
+// The recording named `name` ("enter", not "enter.ogg"), or nullptr when
+// the game plays none of that name.
+const Recording* find_recording(std::string_view name);
+
 // The base names ("enter", "7", "lshift", ...) of every recording the sound
 // archive must hold, each once. The sound-pack tool checks archives against
-// this list, and the build packs exactly these.
+// this list, and the build packs exactly these and the optional ones.
 const std::vector<std::string_view>& needed_recordings();
 
 }  // namespace zindrel

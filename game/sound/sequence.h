@@ -1,6 +1,7 @@
 // sequence.h: spoken numbers and interruptible lists of sounds.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,29 @@ inline constexpr double kSequencePoll = 0.1;  // seconds between polls
 // negatives, there are no recordings: the list is the decimal text alone.
 std::vector<std::string> getnumbers(int number);
 
-// Speaks `number` on channel 3, each word waited for; no key stops it, and
+// As above, for a pack that also holds recordings of whole numbers: each
+// number of `whole` from 21 to 99 that is not a whole ten, and 100, is said
+// as its own one word ("45"; "100"), on its own and as the rest of a larger
+// number, so that languages which put units before tens, or count by
+// twenties, can be recorded. Other members of `whole` change nothing.
+std::vector<std::string> getnumbers(int number, const std::set<int>& whole);
+
+// The numbers that a pack with the entries `entries` ("45.dat", ...) holds
+// as one recording each, for getnumbers: "21.dat" to "99.dat" other than the
+// whole tens, and "100.dat". Names with leading zeros do not count.
+std::set<int> whole_numbers(const std::vector<std::string>& entries);
+
+// The whole numbers of the open sound archive; none when it is not open.
+std::set<int> whole_numbers(const State& s);
+
+// Speaks `number` on channel 3 in the open pack's words (its whole numbers
+// included), each word waited for; no key stops it, and
 // keys pressed meanwhile stay recorded. Throws Error as play does.
 void playnumbers(State& s, int number);
 
 // Plays `args` one after another on channel 4, polling every kSequencePoll
-// seconds. Return or Space stops it at once and is consumed; other keys stay
-// recorded. Leaves channel 4 silent. Throws Error as play does, once the
+// seconds; a close request ends the process at once. Return or Space stops
+// it at the next poll and is consumed; other keys stay recorded. Leaves channel 4 silent. Throws Error as play does, once the
 // items before the failing one have played.
 void playsequence(State& s, const std::vector<std::string>& args);
 

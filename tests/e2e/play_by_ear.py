@@ -4,39 +4,40 @@
 Starts its own Xvfb, runs the game in a folder holding a pack of distinct
 tones, captures the real mix through SDL's disk audio driver, recognises the
 recordings in the capture by their tones and answers with real X key events.
+With --voice, the game is installed from the build and started with a voice
+pack of real speech instead, through the launcher (`zindrel --voice NAME`),
+and the recordings are recognised by their waveforms (speech_ear.py).
 Prints one line saying what was expected and what was heard when the game
 does not answer as a player would hear it, and exits 1.
 
     play_by_ear.py --run PATH --soundpack PATH [--keep DIR] [--only NAME]
+    play_by_ear.py --run PATH --soundpack PATH --voice NAME --install BUILD
+                   --cmake PATH --bindir DIR
 """
 import argparse
-import bisect
 import concurrent.futures
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import wave
 
 import numpy as np
 
-RATE = 44100
+from capture import BACKGROUND, RATE, Capture, Heard, Occurrence, decode
+from speech_ear import SpeechPack
+
 WINDOW = 2048  # analysis window: 46 ms, 21.5 Hz a bin
 HOP = 441  # 10 ms between analysis frames
 BUFFER = 2048  # the game's mixer buffer, in frames
 CAPTION = "Zindrel. By Corvath."
-BACKGROUND = ("menumusic", "countdown")  # sounds under everything else
 SAME_PASS = 0.02 * RATE  # sounds started in one pass land this close
 EDGE_SLACK = 256  # frames a heard edge may land before its buffer's head
-
-
-class Heard(Exception):
-    """The game did not sound as expected; the message says how."""
 
 
 def tone(bin_, seconds, amplitude, gap=0.08, fade=0.005):
@@ -64,14 +65,6 @@ def write_ogg(path, x):
     os.remove(wav)
 
 
-def decode(path):
-    raw = subprocess.run(
-        ["sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16",
-         "-c", "2", "-r", str(RATE), "-"],
-        check=True, stdout=subprocess.PIPE).stdout
-    return np.frombuffer(raw, "<i2").reshape(-1, 2).mean(axis=1) / 32768.0
-
-
 def spectra(mono, bins=None):
     """Magnitudes of Hann-windowed frames, HOP apart: (frames, bins)."""
     if len(mono) < WINDOW:
@@ -83,7 +76,7 @@ def spectra(mono, bins=None):
 
 def needed_recordings(soundpack):
     """The recordings the game needs, as the sound-pack tool lists them."""
-    names = subprocess.run([soundpack, "list"], check=True,
+    names = subprocess.run([soundpack, "list", "--names"], check=True,
                            stdout=subprocess.PIPE, text=True).stdout.split()
     if not names:
         raise Heard("soundpack list named no recordings")
@@ -96,9 +89,11 @@ class Pack:
 
     LENGTHS = {"intro": 0.6, "thanks": 0.5, "levelup": 0.3, "wrong": 0.3,
                "lose": 0.4}
+    numbers = frozenset()  # no whole-number recordings: tens and units
 
-    def __init__(self, soundpack, folder):
+    def __init__(self, run, soundpack, folder):
         self.folder = folder
+        self.command = [run]
         sounds = os.path.join(folder, "sounds")
         os.makedirs(sounds)
         names = needed_recordings(soundpack)
@@ -155,86 +150,27 @@ class Pack:
         if len(set(order)) != len(order) or min(np.diff(order)) < 2:
             raise Heard("the decoded test tones share analysis bins")
 
-
-class Occurrence:
-    """One recording sounding once in the capture, from onset to end
-    (in capture frames; end is None while it still sounds)."""
-
-    def __init__(self, name, first):
-        self.name, self.first, self.last = name, first, None
-        self.onset = self.end = None
-
-    def __repr__(self):
-        return self.name
+    def ear(self, path):
+        return Ear(path, self)
 
 
-class Ear:
-    """Reads the capture file as the game writes it, and tells which
-    recordings sound in it and when."""
+class Ear(Capture):
+    """Tells which recordings of a pack of tones sound in the capture, and
+    when."""
 
     def __init__(self, path, pack):
-        self.path, self.pack = path, pack
+        self.pack = pack
         self.bins = np.array(pack.bins)
         self.thresholds = 0.25 * np.array(pack.refs)
-        self.lock = threading.Lock()
-        self.raw = bytearray()
-        self.log_time, self.log_frames = [], []  # when the file grew to n
         self.mono = np.zeros(0)
         self.mags = np.zeros((0, len(pack.bins)))
         self.sounding = {}  # recording index -> open Occurrence
-        self.heard = []
-        self.stopped = threading.Event()
-        self.thread = threading.Thread(target=self._listen, daemon=True)
-        self.thread.start()
-
-    def _listen(self):
-        f = None
-        while not self.stopped.is_set():
-            if f is None:
-                try:
-                    f = open(self.path, "rb")
-                except FileNotFoundError:
-                    time.sleep(0.001)
-                    continue
-            data = f.read()
-            if data:
-                now = time.monotonic()
-                with self.lock:
-                    self.raw += data
-                    self.log_time.append(now)
-                    self.log_frames.append(len(self.raw) // 4)
-            else:
-                time.sleep(0.001)
-        if f:
-            f.close()
-
-    def stop(self):
-        self.stopped.set()
-        self.thread.join()
-
-    def frames(self):
-        with self.lock:
-            return len(self.raw) // 4
-
-    def frames_at(self, when):
-        """How much of the capture had been written at monotonic `when`."""
-        with self.lock:
-            i = bisect.bisect_right(self.log_time, when)
-            return self.log_frames[i - 1] if i else 0
-
-    def written(self, frame):
-        """When the mixer buffer holding `frame` was written, or None."""
-        with self.lock:
-            i = bisect.bisect_right(self.log_frames, frame)
-            return self.log_time[i] if i < len(self.log_time) else None
+        super().__init__(path)
 
     def update(self):
-        with self.lock:
-            n = len(self.raw) // 4
-            new = bytes(self.raw[len(self.mono) * 4:n * 4])
-        if new:
-            pcm = np.frombuffer(new, "<i2").reshape(-1, 2)
-            self.mono = np.concatenate([self.mono, pcm.mean(axis=1) / 32768.0])
+        new = self.fresh()
+        if len(new):
+            self.mono = np.concatenate([self.mono, new])
         done = len(self.mags)
         available = (len(self.mono) - WINDOW) // HOP + 1
         if available <= done:
@@ -273,15 +209,6 @@ class Ear:
             frac = (col[k] - half) / max(col[k] - hi, 1e-12)
             o.end = (k + frac) * HOP + WINDOW / 2
 
-    def foreground(self, after):
-        return [o for o in self.heard
-                if o.onset >= after and o.name not in BACKGROUND]
-
-    def sounds(self, name, frame):
-        """Whether `name` sounds at capture `frame`."""
-        return any(o.name == name and o.onset <= frame and
-                   (o.end is None or o.end >= frame) for o in self.heard)
-
 
 def describe(groups):
     if not groups:
@@ -302,27 +229,32 @@ def grouped(occurrences):
 
 
 class Display:
-    """An Xvfb of our own on the first free display from :90 up."""
+    """An Xvfb of our own, on a display it finds free."""
 
     def __init__(self):
-        for number in range(90, 140):
-            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists(
-                    "/tmp/.X11-unix/X%d" % number):
-                continue
-            proc = subprocess.Popen(
-                ["Xvfb", ":%d" % number, "-nolisten", "tcp", "-screen", "0",
-                 "800x600x24"], stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL)
-            deadline = time.monotonic() + 10
-            while time.monotonic() < deadline and proc.poll() is None:
-                if os.path.exists("/tmp/.X11-unix/X%d" % number):
-                    self.proc, self.name = proc, ":%d" % number
-                    self._keycodes()
-                    return
-                time.sleep(0.02)
+        # Xvfb picks a free display itself and tells us its number, so that
+        # two runs at once never share (or fight over) one display.
+        read_end, write_end = os.pipe()
+        proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+             "-screen", "0", "800x600x24"], pass_fds=(write_end,),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        ready, _, _ = select.select([read_end], [], [], 10)
+        if ready:
+            while not number.endswith(b"\n"):
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    break
+                number += chunk
+        os.close(read_end)
+        if not number.strip().isdigit():
             proc.kill()
             proc.wait()
-        raise Heard("no free X display from :90 to :139 for Xvfb")
+            raise Heard("Xvfb did not start: it named no display")
+        self.proc, self.name = proc, ":" + number.decode().strip()
+        self._keycodes()
 
     def _keycodes(self):
         from Xlib import XK, display
@@ -368,8 +300,8 @@ class Game:
                         SDL_DISKAUDIOFILE=self.capture,
                         SDL_DISKAUDIODELAY="46")
         self.stderr = open(os.path.join(args.work, label + ".err"), "w+")
-        self.ear = Ear(self.capture, pack)
-        self.proc = subprocess.Popen([args.run], cwd=pack.folder,
+        self.ear = pack.ear(self.capture)
+        self.proc = subprocess.Popen(pack.command, cwd=pack.folder,
                                      env=game_env, stdin=subprocess.DEVNULL,
                                      stdout=subprocess.DEVNULL,
                                      stderr=self.stderr)
@@ -519,6 +451,9 @@ class Game:
         return timings
 
     def wait_end(self, occurrence, within, what):
+        """Waits for `occurrence` to end, `within` seconds more than it
+        lasts (the recordings of a voice pack last seconds)."""
+        within += self.pack.whole[occurrence.name]
         deadline = time.monotonic() + within
         while occurrence.end is None:
             self.ear.update()
@@ -627,9 +562,11 @@ def close_in_menu(args, pack, display):
         game.close()
 
 
-def announcement(level, seconds, items):
+def announcement(level, seconds, items, whole=frozenset()):
+    """What the game says before a level, for a pack whose whole-number
+    recordings are `whole`."""
     def words(n):
-        if n <= 20 or n % 10 == 0 and n < 100:
+        if n <= 20 or n % 10 == 0 and n < 100 or n in whole:
             return [str(n)]
         if n == 100:
             return ["1", "hundred"]
@@ -664,8 +601,11 @@ def announced(game, number, seconds, start):
     """Hears level `number`'s announcement from capture frame `start` and
     hears it out: a Return while it still sounds would only cut it short."""
     what = "level %d's announcement" % number
-    groups = game.hear(start, announcement(number, seconds, 2 * number), 20,
-                       what, timed=False)
+    # The "enter" of the Return that started the game may sound in the pass
+    # that starts the first announcement, depending on when the mixer ran.
+    groups = game.hear(start, announcement(number, seconds, 2 * number,
+                                           game.pack.numbers), 20,
+                       what, timed=False, skip=("enter",))
     game.hear_out(groups[-1][0], 3, what)
 
 
@@ -706,6 +646,38 @@ def level(game, number, seconds, sequence, start):
     return new, up
 
 
+def exit_from_main_menu(game):
+    """From the main menu's first item: down to exit, Return, thanks heard
+    to its end, then status 0."""
+    step(game, "down", "helpfile", "the main menu")
+    step(game, "down", "exit", "the main menu")
+    after = game.press("return")
+    (bye,) = game.hear(after, [("enter", "thanks")], 5,
+                       "the main menu: Return on exit")
+    thanks = [o for o in bye if o.name == "thanks"][0]
+    status = game.ends(10, "exit")
+    check(game, status == 0, "exit: expected status 0, got %s" % status)
+    deadline = time.monotonic() + 3  # the rest of the capture, told
+    game.ear.update()
+    while thanks.end is None and time.monotonic() < deadline:
+        time.sleep(0.01)
+        game.ear.update()
+    check(game, thanks.end is not None and
+          (thanks.end - thanks.onset) / RATE >
+          0.8 * game.pack.lengths["thanks"],
+          "exit: expected thanks heard to its end before the game ended")
+
+
+def to_a_random_easy_game(game):
+    """From the main menu's first item to a game of all keys on easy, each
+    sequence replayed whole; gives its first announcement's first sound."""
+    choose(game, [], "play", "modemenu", "the main menu")
+    choose(game, ["letters", "numbers", "random"], "random",
+           "gametype", "the mode menu")
+    choose(game, [], "easy", "playmode", "the difficulty menu")
+    return choose(game, [], "playhole", "thisislevel", "the replay-mode menu")
+
+
 def win_two_levels_then_lose(args, pack, display):
     """A whole visit: the opening, the menus, levels 1 and 2 of a random
     game typed back by ear, then a game lost on a wrong key, and exit."""
@@ -717,12 +689,7 @@ def win_two_levels_then_lose(args, pack, display):
                              "after the opening", timed=False)
         check(game, game.ear.sounds("menumusic", menu.onset + RATE // 10),
               "the main menu: expected menumusic under menuintro")
-        choose(game, [], "play", "modemenu", "the main menu")
-        choose(game, ["letters", "numbers", "random"], "random",
-               "gametype", "the mode menu")
-        choose(game, [], "easy", "playmode", "the difficulty menu")
-        first = choose(game, [], "playhole", "thisislevel",
-                       "the replay-mode menu")
+        first = to_a_random_easy_game(game)
         check(game, not game.ear.sounds("menumusic", first.onset + RATE // 10),
               "the game: expected the menu music halted, it played on")
         sequence, up = level(game, 1, 100, [], first.onset - 1)
@@ -761,20 +728,7 @@ def win_two_levels_then_lose(args, pack, display):
               (lose.end - lose.onset) / RATE > 0.8 * pack.lengths["lose"],
               what + ": expected lose heard to its end")
 
-        # Exit: thanks to its end, then status 0.
-        step(game, "down", "helpfile", "the main menu")
-        step(game, "down", "exit", "the main menu")
-        after = game.press("return")
-        (bye,) = game.hear(after, [("enter", "thanks")], 3,
-                           "the main menu: Return on exit")
-        thanks = [o for o in bye if o.name == "thanks"][0]
-        status = game.ends(10, "exit")
-        game.ear.update()
-        check(game, status == 0, "exit: expected status 0, got %s" % status)
-        check(game, thanks.end is not None and
-              (thanks.end - thanks.onset) / RATE >
-              0.8 * pack.lengths["thanks"],
-              "exit: expected thanks heard to its end before the game ended")
+        exit_from_main_menu(game)
         return game.key_timings()
     finally:
         game.close()
@@ -837,6 +791,41 @@ def close_in_level(args, pack, display):
         game.close()
 
 
+def voice_game(args, pack, display):
+    """A whole short game with a voice pack: the opening heard out, the
+    menus, levels 1 and 2 of a random game on easy typed back by ear (their
+    seconds said as whole numbers when the pack has them), level 3 lost on
+    a wrong key, and exit."""
+    game = Game(args, pack, display, "voice-game")
+    try:
+        intro = opening(game)
+        end = game.wait_end(intro, 30, "the opening")
+        game.hear(end - BUFFER, ["menuintro"], 5, "after the opening",
+                  timed=False)
+        first = to_a_random_easy_game(game)
+        sequence, up = level(game, 1, 100, [], first.onset - 1)
+        sequence, up = level(game, 2, 95, sequence, up.onset + SAME_PASS)
+        announced(game, 3, 90, up.onset + SAME_PASS)
+        new, _ = start_level(game, 6, "level 3")
+        check(game, new[:len(sequence)] == sequence,
+              "level 3: expected the replay to begin with %s, heard %s"
+              % (sequence, new))
+        wrong = [k for k in ("up", "down") if k != new[0]][0]
+        after = game.press(wrong, "wrong key")
+        what = "a wrong key (%s for %s)" % (wrong, new[0])
+        groups = game.hear(after, ["wrong", "lose", "menuintro"], 15, what)
+        lose = groups[1][0]
+        game.wait_end(lose, 10, what)
+        check(game, (lose.end - lose.onset) / RATE >
+              0.8 * pack.lengths["lose"], what + ": expected lose heard to "
+              "its end")
+
+        exit_from_main_menu(game)
+        return game.key_timings()
+    finally:
+        game.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--run", required=True)
@@ -844,16 +833,35 @@ def main():
     parser.add_argument("--keep", help="keep the pack and captures here")
     parser.add_argument("--only", action="append", choices=[
         f.__name__ for f in SCENARIOS], help="run only this scenario")
+    parser.add_argument("--voice", help="play a whole game with this "
+                        "installed voice pack instead of the tones")
+    parser.add_argument("--install", help="with --voice: the build folder "
+                        "to install the game from")
+    parser.add_argument("--cmake", default="cmake", help="the cmake that "
+                        "installs it")
+    parser.add_argument("--bindir", default="bin", help="where the launcher "
+                        "installs, under the prefix")
     args = parser.parse_args()
-    scenarios = [f for f in SCENARIOS
-                 if not args.only or f.__name__ in args.only]
+    if bool(args.voice) != bool(args.install):
+        parser.error("--voice and --install go together")
+    scenarios = [voice_game] if args.voice else [
+        f for f in SCENARIOS if not args.only or f.__name__ in args.only]
     args.run, args.soundpack = map(os.path.abspath, (args.run, args.soundpack))
     args.work = args.keep or tempfile.mkdtemp(prefix="zindrel-e2e-")
     os.makedirs(args.work, exist_ok=True)
     display = None
     started = time.monotonic()
     try:
-        pack = Pack(args.soundpack, os.path.join(args.work, "pack"))
+        folder = os.path.join(args.work, "pack")
+        if args.voice:
+            prefix = os.path.join(args.work, "prefix")
+            subprocess.run([args.cmake, "--install", args.install,
+                            "--prefix", prefix], check=True,
+                           stdout=subprocess.DEVNULL)
+            pack = SpeechPack(args.soundpack, folder, os.path.join(
+                prefix, args.bindir, "zindrel"), args.voice)
+        else:
+            pack = Pack(args.run, args.soundpack, folder)
         display = Display()
         timings = []
         for scenario in scenarios:

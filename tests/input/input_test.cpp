@@ -79,7 +79,7 @@ TEST(Piggy, KeysPressedLaterArriveAtTheirTime) {
   os.press(os.clock + 1.0, kReturn);
   piggy(s);
   EXPECT_EQ(s.keypress, 0);
-  os.sleep(1.0);
+  os.wait(kNever, kNoChannel);  // until the key is due
   piggy(s);
   EXPECT_EQ(s.keypress, kReturn);
 }

@@ -39,6 +39,7 @@ std::vector<std::string> desktop_files() {
       "share/metainfo/org.zindrel.zindrel.metainfo.xml",
       "share/man/man6/zindrel.6",
       "share/man/man6/zindrel-soundpack.6",
+      "share/doc/zindrel/voice-packs.md",
       "share/icons/hicolor/scalable/apps/zindrel.svg"};
   for (const char* size : {"48", "64", "128", "256"}) {
     files.push_back(std::string("share/icons/hicolor/") + size + "x" + size +

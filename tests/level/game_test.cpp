@@ -28,9 +28,9 @@ int code_of(const std::string& name) {
   throw std::logic_error("no key for " + name);
 }
 
-// Plays whole games by ear: waits for each announcement to end, presses
-// Return, listens to the replay and types the sequence back while "begin"
-// sounds. In the last-and-first replay mode it cannot hear every item, so it
+// Plays whole games by ear, acting whenever the game waits: waits for each
+// announcement to end, presses Return, listens to the replay and types the
+// sequence back, a key a wait, while "begin" sounds. In the last-and-first replay mode it cannot hear every item, so it
 // also notes the draws as they are made.
 struct Player {
   Player(Rig& played, int mode) : rig(played), rt(mode) {
@@ -41,7 +41,7 @@ struct Player {
       drawn.push_back(list.at(static_cast<std::size_t>(index)));
       return index;
     };
-    rig.os.on_poll = [this](FakePlatform& os) { poll(os); };
+    rig.os.on_wait = [this](FakePlatform& os) { poll(os); };
   }
 
   void poll(FakePlatform& os) {
@@ -136,14 +136,19 @@ TEST(Game, APlayerWhoTypesWhatIsReplayedWinsInEveryModeAndReplayMode) {
 TEST(Game, AnnouncesEachLevelAndStartsTheCountdownAsTimeRunsShort) {
   struct Case {
     int t;
+    bool whole;  // the pack holds "21" to "99" and "100" as recordings
     Names level1, level2, level20;  // the seconds, as spoken
   };
-  const Case cases[] = {{1, {"1", "hundred"}, {"90", "5"}, {"5"}},
-                        {2, {"80"}, {"70", "6"}, {"4"}},
-                        {3, {"60"}, {"50", "7"}, {"3"}}};
+  const Case cases[] = {{1, false, {"1", "hundred"}, {"90", "5"}, {"5"}},
+                        {2, false, {"80"}, {"70", "6"}, {"4"}},
+                        {3, false, {"60"}, {"50", "7"}, {"3"}},
+                        {1, true, {"100"}, {"95"}, {"5"}},
+                        {3, true, {"60"}, {"57"}, {"3"}}};
+  std::map<std::string, double> whole_numbers = {{"100", 0.5}};
+  for (int n = 21; n < 100; ++n) whole_numbers[std::to_string(n)] = 0.5;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.t);
-    Rig rig;
+    SCOPED_TRACE(std::to_string(c.t) + (c.whole ? " with whole numbers" : ""));
+    Rig rig(c.whole ? whole_numbers : std::map<std::string, double>{});
     rig.s.gametype = "arrows";
     Player player(rig, 1);
     game(rig.s, c.t, 1);
@@ -252,17 +257,31 @@ TEST_F(Level1, KeysWithoutATableEntryAreIgnoredBetweenAndInLevels) {
 }
 
 TEST_F(Level1, ReturnOrSpaceDuringTheAnnouncementOnlyCutsItShort) {
-  for (int key : {kReturn, kSpace}) {
-    SCOPED_TRACE(key);
+  struct Case {
+    int key;
+    bool before;  // recorded before the game, else pressed during "youhave"
+    Names heard;  // channel 4 up to the level start's "enter"
+  };
+  const Case cases[] = {
+      {kReturn, false, {"thisislevel", "1", "youhave", "enter"}},
+      {kSpace, false, {"thisislevel", "1", "youhave", "enter"}},
+      {kReturn, true, {"thisislevel", "enter"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.key << (c.before ? " before" : ""));
     Rig fresh;
     fresh.s.gametype = "arrows";
-    fresh.os.press(T0 + 1.2, key);  // during "youhave"
+    if (c.before) {
+      fresh.s.keypress = c.key;
+    } else {
+      fresh.os.press(T0 + 1.2, c.key);
+    }
     fresh.os.press(T0 + 3, kReturn);
     fresh.os.quit(T0 + 8);
     EXPECT_THROW(game(fresh.s, 1, 1), Exit);
-    const Names heard = fresh.os.heard(4);
-    EXPECT_EQ(Names(heard.begin(), heard.begin() + 4),
-              (Names{"thisislevel", "1", "youhave", "enter"}));
+    Names heard = fresh.os.heard(4);
+    ASSERT_GE(heard.size(), c.heard.size());
+    heard.resize(c.heard.size());
+    EXPECT_EQ(heard, c.heard);
     ASSERT_EQ(fresh.os.heard(3), Names{"yoursequenceis"});
     const auto spoken =
         std::find_if(fresh.os.starts.begin(), fresh.os.starts.end(),
@@ -291,7 +310,8 @@ TEST_F(Level1, TheAnnouncementRepeatsTwentySecondsAfterEachPlayingEnds) {
     if (start.sound == "thisislevel") begun.push_back(start.time - T0);
   }
   ASSERT_EQ(begun.size(), 4u);
-  EXPECT_LT(begun[0], 0.0011);  // at the first pass after set-up
+  // At the first pass after set-up: the clock has moved since.
+  EXPECT_NEAR(begun[0], FakePlatform::kPollCost, 1e-9);
   EXPECT_GE(begun[1], 25);  // 5 s of announcement, then 20 s
   EXPECT_LT(begun[1], 26.1);
   EXPECT_GE(begun[2] - begun[1], 20);  // cut short at once
@@ -339,23 +359,43 @@ TEST_F(Level1, KeysOfTheReplayAreDroppedAndTheLastOfThePauseAnswers) {
   }
 }
 
-TEST_F(Level1, WaitsForKeysASleepAtATimeAndAnswersWithinAMillisecond) {
-  std::vector<double> polls;
-  rig.os.on_poll = [&](FakePlatform& os) {
-    if (os.music.active) polls.push_back(os.clock);
-  };
-  press(7, kReturn);
-  press(10.0005, kRight);
+TEST_F(Level1, BlocksUntilAKeyAndAnswersItAsItArrives) {
+  int polls_in_level = 0;
+  rig.os.on_poll = [&](FakePlatform& os) { polls_in_level += os.music.active; };
+  press(7, kReturn);       // between levels, 20 s before the next repeat
+  press(10.0005, kRight);  // in a level, with no deadline
   press(11, kEscape);
   game(rig.s, 1, 1);
-  ASSERT_GT(polls.size(), 1000u);
-  for (std::size_t i = 1; i < polls.size(); ++i) {
-    EXPECT_GT(polls[i] - polls[i - 1], 0);
-    ASSERT_LE(polls[i] - polls[i - 1], 0.0011);
+  const auto answered = [&](const char* sound, double after) {
+    const auto it = std::find_if(
+        rig.os.starts.begin(), rig.os.starts.end(), [&](const auto& s) {
+          return s.sound == sound && s.time >= T0 + after;
+        });
+    ASSERT_NE(it, rig.os.starts.end()) << sound;
+    EXPECT_DOUBLE_EQ(it->time, T0 + after + FakePlatform::kPollCost) << sound;
+  };
+  answered("enter", 7);
+  answered("enter", 10.0005);
+  EXPECT_DOUBLE_EQ(rig.os.clock, T0 + 11 + FakePlatform::kPollCost);
+  // In the level: one pass for each of the two keys, none in between.
+  EXPECT_EQ(polls_in_level, 2);
+}
+
+TEST_F(Level1, ACloseRequestEndsTheGameAtOnceWherePlayIsAt) {
+  const std::pair<const char*, double> cases[] = {
+      {"the announcement", 1.23},  {"between levels", 6.5},
+      {"the level start's speech", 7.3}, {"the replay", 8.0},
+      {"the pause after it", 9.0}, {"a level", 10.2}};
+  for (const auto& [where, at] : cases) {
+    SCOPED_TRACE(where);
+    Rig fresh;
+    fresh.s.gametype = "arrows";
+    fresh.os.press(T0 + 7, kReturn);
+    fresh.os.quit(T0 + at);
+    EXPECT_THROW(game(fresh.s, 1, 1), Exit);
+    EXPECT_TRUE(fresh.os.was_shut_down);
+    EXPECT_DOUBLE_EQ(fresh.os.clock, T0 + at + FakePlatform::kPollCost);
   }
-  const auto& answer = rig.os.starts.back();
-  EXPECT_EQ(answer.sound, "enter");
-  EXPECT_LT(answer.time - (T0 + 10.0005), 0.0011);
 }
 
 TEST_F(Level1, ReplayModeTwoPlaysTheLastItemThenTheFirst) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "game/input/input.h"
 #include "game/level/level.h"
@@ -152,7 +153,7 @@ TEST_F(SdlGame, TheTrackPlaysFromTheGivenPosition) {
   sdl.set_music_volume(kFullVolume);
   EXPECT_EQ(Mix_VolumeMusic(-1), kFullVolume);
   sdl.play_music(0);
-  sdl.sleep(0.5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(Mix_PlayingMusic(), 1);
   sdl.halt_music();
   EXPECT_EQ(Mix_PlayingMusic(), 0);
@@ -162,7 +163,7 @@ TEST_F(SdlGame, TheTrackPlaysFromTheGivenPosition) {
   const auto begun = std::chrono::steady_clock::now();
   while (Mix_PlayingMusic() == 1 &&
          std::chrono::steady_clock::now() - begun < std::chrono::seconds(3)) {
-    sdl.sleep(0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   const double took =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();

@@ -85,7 +85,7 @@ TEST(Menu, MovesWithClicksAndBoingsAtTheEndsWithoutWrapping) {
   }
 }
 
-TEST(Menu, AKeyCutsTheIntroductionOffWithinAMillisecond) {
+TEST(Menu, AKeyCutsTheIntroductionOffAsItArrives) {
   Rig rig({{"menuintro", 5.0}});
   const double start = rig.os.clock;
   rig.os.press(start + 0.1, kDown);
@@ -94,8 +94,8 @@ TEST(Menu, AKeyCutsTheIntroductionOffWithinAMillisecond) {
   const auto& item = rig.os.starts[3];  // after music, intro, move
   EXPECT_EQ(item.channel, 3);
   EXPECT_EQ(item.sound, "helpfile");
-  EXPECT_GE(item.time, start + 0.1);
-  EXPECT_LE(item.time, start + 0.1 + 0.0015);  // the intro had 4.9 s to go
+  // The introduction had 4.9 s to go; the key was answered at once.
+  EXPECT_DOUBLE_EQ(item.time, start + 0.1 + FakePlatform::kPollCost);
 }
 
 TEST(Menu, AKeyRecordedBeforeEntryActsInTheFirstPass) {
@@ -106,7 +106,8 @@ TEST(Menu, AKeyRecordedBeforeEntryActsInTheFirstPass) {
   EXPECT_EQ(menu(rig.s, kThree, "menuintro"), 2);
   ASSERT_GE(rig.os.starts.size(), 4u);
   EXPECT_EQ(rig.os.starts[3].sound, "helpfile");
-  EXPECT_EQ(rig.os.starts[3].time, start);  // before any sleep
+  // In the first pass, before any wait.
+  EXPECT_DOUBLE_EQ(rig.os.starts[3].time, start + FakePlatform::kPollCost);
 }
 
 TEST(Menu, OtherKeysDoNothing) {
@@ -155,16 +156,15 @@ TEST(Menu, TheVolumeSetInOneMenuIsTheNextMenusMusic) {
   EXPECT_EQ(rig.os.channel[1].volume, 38);
 }
 
-TEST(Menu, PollsAboutOnceAMillisecondUntilAClose) {
+TEST(Menu, WaitsWithoutPollingUntilAClose) {
   Rig rig;
   int polls = 0;
   rig.os.on_poll = [&](FakePlatform&) { ++polls; };
   const double start = rig.os.clock;
-  rig.os.quit(start + 1.0);
-  // The fake throws Spinning should the loop poll without sleeping.
+  rig.os.quit(start + 60.0);
   EXPECT_THROW(menu(rig.s, kThree, "menuintro"), Exit);
-  EXPECT_NEAR(rig.os.clock - start, 1.0, 0.0015);
-  EXPECT_NEAR(polls, 1000, 2);
+  EXPECT_DOUBLE_EQ(rig.os.clock, start + 60.0 + FakePlatform::kPollCost);
+  EXPECT_EQ(polls, 2);  // the first pass, then the close
   EXPECT_TRUE(rig.os.was_shut_down);
 }
 

@@ -3,10 +3,13 @@
 //
 // The script comes in ZINDREL_KEYS as KEY@SECONDS steps ("32@0.2 13@0.5":
 // Space 0.2 s after start-up, Return at 0.5 s); the tests' process runner
-// passes no arguments. Ends as the launcher does: the game's status, or 1
-// with one line on standard error.
+// passes no arguments. ZINDREL_DRAWS=lowest makes every draw of a game its
+// lowest value ("right" in "arrows"), so that a benchmark knows what to
+// type. Ends as the launcher does: the game's status, or 1 with one line on
+// standard error.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +29,12 @@ namespace {
 
 class ScriptedPlatform : public SdlPlatform {
  public:
-  explicit ScriptedPlatform(std::vector<std::pair<double, int>> script)
-      : script_(std::move(script)), start_(now()) {}
+  ScriptedPlatform(std::vector<std::pair<double, int>> script, bool lowest)
+      : script_(std::move(script)), lowest_(lowest), start_(now()) {}
+
+  int random(int low, int high) override {
+    return lowest_ ? low : SdlPlatform::random(low, high);
+  }
 
   std::vector<Event> take_events() override {
     std::vector<Event> events = SdlPlatform::take_events();
@@ -36,6 +43,14 @@ class ScriptedPlatform : public SdlPlatform {
       events.push_back({kKeyDownEvent, script_[next_++].second});
     }
     return events;
+  }
+
+  // A wait ends by the next scripted key at the latest, as it would for a
+  // real one. The level start's pause reads no keys, so it needs no cut.
+  void wait(double deadline, int channel) override {
+    const double next = next_ < script_.size() ? start_ + script_[next_].first
+                                               : kNever;
+    SdlPlatform::wait(std::min(deadline, next), channel);
   }
 
   void open_document(const std::string& path) override {
@@ -50,6 +65,7 @@ class ScriptedPlatform : public SdlPlatform {
  private:
   std::vector<std::pair<double, int>> script_;
   size_t next_ = 0;
+  bool lowest_;
   double start_;
 };
 
@@ -69,7 +85,9 @@ int main() {
       script.emplace_back(std::stod(step.substr(at + 1)),
                           std::stoi(step.substr(0, at)));
     }
-    zindrel::ScriptedPlatform os(script);
+    const char* draws = std::getenv("ZINDREL_DRAWS");
+    zindrel::ScriptedPlatform os(
+        script, draws != nullptr && std::string(draws) == "lowest");
     zindrel::State s(os);
     zindrel::start_up(s);
     zindrel::mainmenu(s);

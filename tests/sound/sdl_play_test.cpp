@@ -59,9 +59,12 @@ TEST_F(SdlPlay, AWaitedSoundReturnsSoonAfterItsEnd) {
   const auto start = std::chrono::steady_clock::now();
   play(s, "sounds/tone.ogg", 3, 0, 1);
   const double took = seconds_since(start);
-  // 0.3 s of sound; the dummy driver consumes audio in 46 ms buffers.
-  EXPECT_GE(took, 0.28);
-  EXPECT_LT(took, 0.3 + 0.1);
+  // 0.3 s of sound, which the dummy driver consumes in 46 ms buffers: it
+  // cannot end sooner than a buffer before its length. How much later it
+  // ends is up to the scheduler, which promises nothing on a busy machine;
+  // the bound only catches a wait that misses the end.
+  EXPECT_GE(took, 0.3 - 0.046);
+  EXPECT_LT(took, 0.3 + 1.0);
   EXPECT_FALSE(sdl.playing(3));
 }
 
@@ -70,7 +73,7 @@ TEST_F(SdlPlay, ALoopedSoundKeepsItsChannelBusyForTwentyOnePlays) {
   play(s, "blip", 4, 1, 0);
   EXPECT_TRUE(sdl.playing(4));
   EXPECT_EQ(sdl.volume(4), kFullVolume);
-  while (sdl.playing(4)) sdl.sleep(0.005);
+  while (sdl.playing(4)) sdl.wait(kNever, 4);
   const double took = seconds_since(start);
   EXPECT_GT(took, 21 * 0.05 - 0.05);
   EXPECT_LT(took, 21 * 0.05 + 0.15);

@@ -44,6 +44,55 @@ TEST(GetNumbers, SpeaksEachNumberInItsWords) {
   }
 }
 
+TEST(GetNumbers, APackWithWholeNumbersSaysEachAsOneWord) {
+  std::set<int> all = {100};
+  for (int n = 21; n < 100; ++n) all.insert(n);
+  const std::set<int> only45 = {45};
+  // Members that are not whole-number recordings change nothing.
+  const std::set<int> strays = {7, 30, 150, 1000};
+  const struct {
+    const std::set<int>& whole;
+    int number;
+    Words words;
+  } cases[] = {
+      {all, 21, {"21"}},
+      {all, 45, {"45"}},
+      {all, 99, {"99"}},
+      {all, 100, {"100"}},
+      {all, 7, {"7"}},
+      {all, 20, {"20"}},
+      {all, 60, {"60"}},
+      {all, 145, {"1", "hundred", "and", "45"}},
+      {all, 2045, {"2", "thousand", "and", "45"}},
+      {all, 45045, {"45", "thousand", "and", "45"}},
+      {only45, 45, {"45"}},
+      {only45, 46, {"40", "6"}},
+      {only45, 100, {"1", "hundred"}},
+      {strays, 7, {"7"}},
+      {strays, 35, {"30", "5"}},
+      {strays, 150, {"1", "hundred", "and", "50"}},
+      {strays, 1000, {"1", "thousand"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(getnumbers(c.number, c.whole), c.words) << c.number;
+  }
+}
+
+TEST(GetNumbers, WholeNumbersAreTheEntriesFrom21To99AndHundred) {
+  const std::vector<std::string> entries = {
+      "45.dat", "21.dat", "99.dat", "100.dat", "enter.dat", "7.dat",
+      "20.dat", "30.dat", "101.dat", "045.dat", "4x.dat", "45.ogg", "-45.dat",
+      "+45.dat", " 45.dat", ".dat", "45"};
+  EXPECT_EQ(whole_numbers(entries), (std::set<int>{21, 45, 99, 100}));
+  Rig english;
+  EXPECT_TRUE(whole_numbers(english.s).empty());
+  Rig spanish({{"45", 0.5}, {"100", 0.5}});
+  EXPECT_EQ(whole_numbers(spanish.s), (std::set<int>{45, 100}));
+  playnumbers(spanish.s, 45);
+  playnumbers(spanish.s, 46);
+  EXPECT_EQ(spanish.os.heard(3), (Words{"45", "40", "6"}));
+}
+
 struct Sequence : ::testing::Test {
   Rig rig;
   const Words five = {"thisislevel.ogg", "1", "youhave", "20", "seconds.ogg"};
@@ -102,7 +151,8 @@ TEST_F(Sequence, OtherKeysPlayOnAndStayRecorded) {
   EXPECT_EQ(rig.s.keypress, kUp);
 }
 
-TEST_F(Sequence, PlayNumbersWaitsForEachWordOnChannelThreeAndCannotBeStopped) {
+TEST(PlayNumbers, WaitsForEachWordOnChannelThreeAndCannotBeStopped) {
+  Rig rig({{"and", 0.5}});  // an optional recording: only numbers above 100 use it
   rig.os.press(rig.os.clock + 0.2, kReturn);
   playnumbers(rig.s, 345);
   EXPECT_EQ(rig.os.heard(3), (Words{"3", "hundred", "and", "40", "5"}));

@@ -2,6 +2,7 @@
 #include "tests/support/fake_platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "game/startup/error.h"
@@ -9,7 +10,7 @@
 namespace zindrel::testing {
 namespace {
 
-// More polls than any honest wait makes without sleeping.
+// More polls than any honest loop makes without waiting.
 constexpr int kSpinLimit = 100000;
 
 }  // namespace
@@ -83,6 +84,7 @@ void FakePlatform::post_user_event() { post(clock, {kUserEvent, 0}); }
 
 std::vector<Event> FakePlatform::take_events() {
   if (++idle_polls_ > kSpinLimit) throw Spinning{};
+  clock += kPollCost;
   if (on_poll) on_poll(*this);
   std::vector<Event> due;
   auto end = std::find_if(queue_.begin(), queue_.end(),
@@ -168,12 +170,40 @@ void FakePlatform::halt_music() {
   music.active = false;
 }
 
-double FakePlatform::now() { return clock; }
-
-void FakePlatform::sleep(double seconds) {
-  if (seconds > 0) idle_polls_ = 0;
-  clock += seconds;
+void FakePlatform::wait(double deadline, int ch) {
+  block(deadline, ch, false);
 }
+
+bool FakePlatform::wait_for_quit(double deadline) {
+  return block(deadline, kNoChannel, true);
+}
+
+bool FakePlatform::block(double deadline, int ch, bool only_quit) {
+  if (on_wait) on_wait(*this);
+  double until = deadline;
+  auto wakes = [&](const Queued& q) {
+    return !only_quit || q.event.type == kQuitEvent;
+  };
+  auto next = std::find_if(queue_.begin(), queue_.end(), wakes);
+  if (next != queue_.end()) until = std::min(until, next->at);
+  if (ch != kNoChannel) {
+    const Channel& c = channel[ch];
+    until = std::min(until, sounding(c) ? c.start + c.length * (c.repeats + 1)
+                                        : clock);
+  }
+  if (until > clock) {
+    if (std::isinf(until)) throw WaitsForever{};
+    clock = until;
+    idle_polls_ = 0;
+  } else if (++idle_polls_ > kSpinLimit) {
+    throw Spinning{};
+  }
+  return std::any_of(queue_.begin(), queue_.end(), [&](const Queued& q) {
+    return q.at <= clock && q.event.type == kQuitEvent;
+  });
+}
+
+double FakePlatform::now() { return clock; }
 
 int FakePlatform::random(int low, int high) {
   if (chance) return chance(low, high);

@@ -1,11 +1,14 @@
 // fake_platform.h: a scripted platform for testing the game's logic.
 //
-// Time is virtual: it moves only when the game sleeps, so a whole game runs
-// in milliseconds. Key events are queued for given moments; the mixer keeps
-// no audio but knows which recording started on which channel, when, and
-// when it ends. A recording's bytes are the text "FAKE <name> <seconds>"
-// (see fake_sound); anything else fails to decode, as noise would. Files
-// are held in memory.
+// Time is virtual, so a whole game runs in milliseconds: a wait moves the
+// clock straight to the first moment that ends it (its deadline, the next
+// queued event, the end of the sound it watches), and every read of the
+// event queue moves it by kPollCost, as a real pass takes a little time.
+// Key events are queued for given moments; the mixer keeps no audio but
+// knows which recording started on which channel, when, and when it ends.
+// A recording's bytes are the text "FAKE <name> <seconds>" (see
+// fake_sound); anything else fails to decode, as noise would. Files are
+// held in memory.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +23,14 @@
 
 namespace zindrel::testing {
 
-// Thrown when the game polls many times without the clock moving: a loop
-// that would spin a processor core. Not a std::exception, so piggy's
-// handler lets it through.
+// Thrown when the game polls many times without waiting: a loop that would
+// spin a processor core. Not a std::exception, so piggy's handler lets it
+// through.
 struct Spinning {};
+
+// Thrown when the game waits with nothing ahead that could end the wait:
+// the real game would wait for its player, a test would hang.
+struct WaitsForever {};
 
 std::vector<std::uint8_t> fake_sound(const std::string& name, double seconds);
 
@@ -40,9 +47,11 @@ class FakePlatform : public Platform {
   void press(double at, int sym);  // a key-down at virtual time `at`
   void quit(double at);            // a close request
   void post(double at, Event event);
-  // Called at every take_events, before the queue is read; a scripted
-  // player reacts here to what it has heard.
+  // Called at every take_events, before the queue is read.
   std::function<void(FakePlatform&)> on_poll;
+  // Called as every wait begins; a scripted player reacts here to what it
+  // has heard, and a key it presses at `clock` ends the wait at once.
+  std::function<void(FakePlatform&)> on_wait;
 
   // Faults to inject.
   bool audio_fails = false;
@@ -80,6 +89,7 @@ class FakePlatform : public Platform {
   bool music_playing() const;
 
   double clock = 1000.0;
+  static constexpr double kPollCost = 1e-5;  // seconds per take_events
 
   // The sounds started on `ch` (all channels if -1), by base name.
   std::vector<std::string> heard(int ch = -1) const;
@@ -105,8 +115,9 @@ class FakePlatform : public Platform {
   void set_music_volume(int volume) override;
   void play_music(double start_seconds) override;
   void halt_music() override;
+  void wait(double deadline, int ch) override;
+  bool wait_for_quit(double deadline) override;
   double now() override;
-  void sleep(double seconds) override;
   int random(int low, int high) override;
   std::string working_directory() override;
   void open_document(const std::string& path) override;
@@ -127,6 +138,7 @@ class FakePlatform : public Platform {
   // Throws Error with the reason alone if `path` is not a regular file.
   void check_file(const std::string& path) const;
   bool sounding(const Channel& c) const;
+  bool block(double deadline, int ch, bool only_quit);
   struct Queued {
     double at;
     Event event;

@@ -34,8 +34,11 @@ class PlatformWrapper : public Platform {
   void set_music_volume(int v) override { inner_.set_music_volume(v); }
   void play_music(double at) override { inner_.play_music(at); }
   void halt_music() override { inner_.halt_music(); }
+  void wait(double deadline, int ch) override { inner_.wait(deadline, ch); }
+  bool wait_for_quit(double deadline) override {
+    return inner_.wait_for_quit(deadline);
+  }
   double now() override { return inner_.now(); }
-  void sleep(double seconds) override { inner_.sleep(seconds); }
   int random(int low, int high) override { return inner_.random(low, high); }
   std::string working_directory() override { return inner_.working_directory(); }
   void open_document(const std::string& p) override { inner_.open_document(p); }

@@ -1,0 +1,64 @@
+// commands.h: what the sound-pack tool does, one function a command.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "tools/wording.h"
+
+namespace zindrel {
+
+// Speech this far, in LU, from the pack's median speech loudness is heard
+// as too quiet or too loud beside the rest.
+inline constexpr double kLoudnessTolerance = 6.0;
+// Speech and prompts must start at once: the game plays them one after
+// another and in answer to keys.
+inline constexpr double kLeadMax = 0.010;
+inline constexpr long kRate = 44100;
+inline constexpr int kMaxChannels = 2;
+
+// Prints every recording a pack may hold, one a line: its file name, the
+// words it says by `words` and what the game plays it for, separated by
+// tabs, under a '#' header line. The ones a pack must hold come first.
+void list(const Wording& words, std::ostream& out);
+
+// Prints the base names of the recordings a pack must hold, one a line.
+void list_names(std::ostream& out);
+
+// Packs the recordings in `folder` into the sound archive `archive` and
+// returns how many. Every file it passes over (a folder or other file that
+// is not a regular one, a name not ending in ".ogg", upper-case letters in
+// the name, a recording the game does not play) is named on `warnings`
+// with the reason. Throws Error when the folder cannot be read, holds no
+// recording, or the archive cannot be written.
+std::size_t pack(const std::filesystem::path& folder,
+                 const std::string& archive, std::ostream& warnings);
+
+// Writes every recording of the sound archive `archive` into `folder` (made
+// if missing) as <name>.ogg, and returns how many. Entries the game does not
+// play are named on `warnings` and left out. Throws Error when the archive
+// cannot be read, a file cannot be written, or one already exists: nothing
+// is written over.
+std::size_t unpack(const std::string& archive,
+                   const std::filesystem::path& folder, std::ostream& warnings);
+
+// Reads the sound archive `path` as the game does and prints what is wrong
+// with it, one line each: faults (a missing recording, named by its file
+// with its words from `words`; a damaged or undecodable one; an entry the
+// game does not play) and warnings with figures (a sample rate other than
+// kRate, more than kMaxChannels channels, speech far from the pack's median
+// loudness, leading silence in speech and prompts), then a summary line.
+// Returns 0 when there is no fault, warnings or not, and 1 otherwise.
+// Throws Error when the archive cannot be opened.
+//
+// With `tsv`, for scripts: after two '#' header lines, tab-separated rows,
+// "figures" with each recording's file, kind (speech, prompt, music), sample
+// rate, channels, seconds, loudness in LUFS ("-inf" when silent) and
+// leading silence in ms; "fault" and "warning" with the file (an unknown
+// entry by its entry name) and what is wrong. No summary line.
+int check(const std::string& path, const Wording& words, std::ostream& out,
+          bool tsv = false);
+
+}  // namespace zindrel

@@ -1,0 +1,82 @@
+// pack_folder.cpp: a folder of recordings into a sound archive.
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include "game/sound/pack.h"
+#include "game/sound/recordings.h"
+#include "game/startup/error.h"
+#include "tools/commands.h"
+
+namespace fs = std::filesystem;
+
+namespace zindrel {
+namespace {
+
+std::string lower(std::string text) {
+  for (char& c : text) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return text;
+}
+
+// Why the game would never play `file`, or "" when it is one of its
+// recordings.
+std::string skip_reason(const fs::directory_entry& file) {
+  std::error_code error;
+  if (file.is_directory(error)) return "a folder, not a recording";
+  if (!file.is_regular_file(error)) return "not a regular file";
+  const std::string name = file.path().filename().string();
+  const std::string low = lower(name);
+  if (!low.ends_with(".ogg") || low.size() == 4) {
+    return "not an Ogg Vorbis recording: its name does not end in .ogg";
+  }
+  const std::string base = low.substr(0, low.size() - 4);
+  if (low != name) {
+    return find_recording(base) != nullptr
+               ? "upper-case letters in its name: the game reads only " + low
+               : "upper-case letters in its name, and the game plays no "
+                 "recording " + low;
+  }
+  if (find_recording(base) == nullptr) {
+    return "the game plays no recording of that name";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::size_t pack(const fs::path& folder, const std::string& archive,
+                 std::ostream& warnings) {
+  std::error_code error;
+  std::vector<fs::directory_entry> files;
+  for (const auto& file : fs::directory_iterator(folder, error)) {
+    files.push_back(file);
+  }
+  if (error) throw Error(folder.string() + ": " + error.message());
+  std::sort(files.begin(), files.end());
+
+  std::map<std::string, std::vector<std::uint8_t>> sounds;
+  for (const fs::directory_entry& file : files) {
+    const std::string why = skip_reason(file);
+    if (!why.empty()) {
+      warnings << file.path().string() << ": skipped: " << why << '\n';
+      continue;
+    }
+    std::ifstream in(file.path(), std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+      throw Error(file.path().string() + ": cannot read");
+    }
+    sounds[file.path().stem().string()] = std::move(bytes);
+  }
+  if (sounds.empty()) throw Error(folder.string() + ": no recordings to pack");
+  write_pack(archive, sounds);
+  return sounds.size();
+}
+
+}  // namespace zindrel

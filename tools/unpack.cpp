@@ -1,0 +1,46 @@
+// unpack.cpp: a sound archive back into a folder of recordings, so that a
+// new pack can start from the game's own music and effects.
+#include <fstream>
+
+#include "game/sound/archive.h"
+#include "game/sound/play.h"
+#include "game/sound/recordings.h"
+#include "game/startup/error.h"
+#include "tools/commands.h"
+
+namespace fs = std::filesystem;
+
+namespace zindrel {
+
+std::size_t unpack(const std::string& archive, const fs::path& folder,
+                   std::ostream& warnings) {
+  auto pack = Archive::open(archive);
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) throw Error(folder.string() + ": " + error.message());
+  std::size_t written = 0;
+  for (const std::string& entry : pack->names()) {
+    const std::string base =
+        entry.ends_with(".dat") ? entry.substr(0, entry.size() - 4) : "";
+    // Only the game's own names: an entry named "../x.dat" stays inside.
+    if (find_recording(base) == nullptr) {
+      warnings << archive << ": entry " << entry
+               << ": skipped: not a recording the game plays\n";
+      continue;
+    }
+    const fs::path file = folder / (base + ".ogg");
+    if (fs::exists(fs::symlink_status(file))) {
+      throw Error(file.string() + ": already exists; unpack writes no file over another");
+    }
+    const std::vector<std::uint8_t> sound = load_sound(*pack, base);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(sound.data()),
+              static_cast<std::streamsize>(sound.size()));
+    out.close();
+    if (!out) throw Error(file.string() + ": cannot write");
+    ++written;
+  }
+  return written;
+}
+
+}  // namespace zindrel

@@ -1,0 +1,23 @@
+// wording.h: the wording table, which says what each spoken recording says.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace zindrel {
+
+// The words each recording says, by base name ("play" -> "Play").
+using Wording = std::map<std::string, std::string, std::less<>>;
+
+// Reads a wording table: one recording a line, as base name, kind ("speech"
+// for a voice alone, "mix" for a voice mixed into music) and words,
+// separated by tabs. Blank lines, lines starting with '#' and any other
+// line that is not such a row (the table's settings for the voice) are
+// passed over.
+Wording read_wording(std::string_view table);
+
+// The table the tool was built with: the game's own wording.
+std::string_view shipped_wording();
+
+}  // namespace zindrel
