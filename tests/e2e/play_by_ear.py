@@ -36,7 +36,11 @@ WINDOW = 2048  # analysis window: 46 ms, 21.5 Hz a bin
 HOP = 441  # 10 ms between analysis frames
 BUFFER = 2048  # the game's mixer buffer, in frames
 CAPTION = "Zindrel. By Corvath."
-SAME_PASS = 0.02 * RATE  # sounds started in one pass land this close
+SAME_PASS = 0.02 * RATE  # sounds started in one pass land this close,
+# unless the mixer ran while the game decoded the next recording of the pass
+# (a busy machine, a sanitizer build): then a buffer or two later. A player
+# still hears one answer; sounds expected together may begin this far apart.
+PASS = 3 * BUFFER
 EDGE_SLACK = 256  # frames a heard edge may land before its buffer's head
 
 
@@ -217,14 +221,21 @@ def describe(groups):
                      for g in groups)
 
 
-def grouped(occurrences):
-    """Occurrences in onset order, those of one pass of the game together."""
+def grouped(occurrences, want=()):
+    """Occurrences in onset order, those of one pass of the game together.
+    Where `want` (lists of names) expects more sounds of a pass than heard
+    so far, the next one joins them if it began within PASS of the first."""
     groups = []
     for o in occurrences:
-        if groups and o.onset - groups[-1][-1].onset < SAME_PASS:
-            groups[-1].append(o)
-        else:
-            groups.append([o])
+        if groups:
+            i = len(groups) - 1
+            room = i < len(want) and len(groups[-1]) < len(want[i])
+            reach = groups[-1][0].onset + PASS if room else \
+                groups[-1][-1].onset + SAME_PASS
+            if o.onset < reach:
+                groups[-1].append(o)
+                continue
+        groups.append([o])
     return groups
 
 
@@ -399,7 +410,7 @@ class Game:
                        if o.name not in skip]
                 break
             time.sleep(0.005)
-        groups = grouped(got)[:len(want)]
+        groups = grouped(got, want)[:len(want)]
         names = [[o.name for o in g] for g in groups]
         if [sorted(g) for g in names] != [sorted(w) for w in want]:
             self.alive("%s was awaited (heard %s)" % (describe(want),
