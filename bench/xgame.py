@@ -9,9 +9,13 @@ does.
 
 import os
 import re
-import select
 import subprocess
+import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "tests", "e2e"))
+from xvfb import start_xvfb  # noqa: E402
 
 CAPTION = "Zindrel. By Corvath."
 
@@ -22,28 +26,7 @@ class Failed(Exception):
 
 class Display:
     def __init__(self):
-        # Xvfb picks a free display itself and tells us its number, so that
-        # two runs at once never share (or fight over) one display.
-        read_end, write_end = os.pipe()
-        proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-             "-screen", "0", "800x600x24"], pass_fds=(write_end,),
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        ready, _, _ = select.select([read_end], [], [], 10)
-        if ready:
-            while not number.endswith(b"\n"):
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    break
-                number += chunk
-        os.close(read_end)
-        if not number.strip().isdigit():
-            proc.kill()
-            proc.wait()
-            raise Failed("Xvfb did not start: it named no display")
-        self.proc, self.name = proc, ":" + number.decode().strip()
+        self.proc, self.name = start_xvfb(Failed)
 
     def stop(self):
         self.proc.terminate()

@@ -18,7 +18,6 @@ import argparse
 import concurrent.futures
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
@@ -31,6 +30,7 @@ import numpy as np
 
 from capture import BACKGROUND, RATE, Capture, Heard, Occurrence, decode
 from speech_ear import SpeechPack
+from xvfb import start_xvfb
 
 WINDOW = 2048  # analysis window: 46 ms, 21.5 Hz a bin
 HOP = 441  # 10 ms between analysis frames
@@ -243,28 +243,7 @@ class Display:
     """An Xvfb of our own, on a display it finds free."""
 
     def __init__(self):
-        # Xvfb picks a free display itself and tells us its number, so that
-        # two runs at once never share (or fight over) one display.
-        read_end, write_end = os.pipe()
-        proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-             "-screen", "0", "800x600x24"], pass_fds=(write_end,),
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        ready, _, _ = select.select([read_end], [], [], 10)
-        if ready:
-            while not number.endswith(b"\n"):
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    break
-                number += chunk
-        os.close(read_end)
-        if not number.strip().isdigit():
-            proc.kill()
-            proc.wait()
-            raise Heard("Xvfb did not start: it named no display")
-        self.proc, self.name = proc, ":" + number.decode().strip()
+        self.proc, self.name = start_xvfb(Heard)
         self._keycodes()
 
     def _keycodes(self):
