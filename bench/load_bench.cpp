@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "game/platform/sdl_platform.h"
-#include "game/sound/archive.h"
-#include "game/sound/pack.h"
+#include "game/pack/archive.h"
+#include "tools/pack.h"
 #include "game/sound/play.h"
 #include "game/startup/main.h"
 

@@ -23,7 +23,7 @@
 #include "game/menus/menu.h"
 #include "game/platform/sdl_platform.h"
 #include "game/sound/play.h"
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "game/startup/main.h"
 #include "tests/support/platform_wrapper.h"
 

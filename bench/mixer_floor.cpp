@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "game/platform/sdl_platform.h"
-#include "game/sound/archive.h"
+#include "game/pack/archive.h"
 #include "game/sound/play.h"
 #include "game/startup/main.h"
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "game/platform/sdl_platform.h"
-#include "game/sound/archive.h"
+#include "game/pack/archive.h"
 #include "game/sound/play.h"
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "game/startup/main.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "game/startup/main.h"
 
 int main() {

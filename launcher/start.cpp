@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "launcher/voices.h"
 
 namespace zindrel::launcher {

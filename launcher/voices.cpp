@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "game/sound/archive.h"
+#include "game/pack/archive.h"
 #include "game/sound/play.h"
-#include "game/sound/recordings.h"
-#include "game/startup/error.h"
+#include "game/pack/recordings.h"
+#include "game/core/error.h"
 
 namespace zindrel::launcher {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "launcher/install_dirs.h"
 #include "launcher/start.h"
 #include "launcher/voices.h"

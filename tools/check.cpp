@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "game/platform/sdl_platform.h"
-#include "game/sound/archive.h"
+#include "game/pack/archive.h"
 #include "game/sound/play.h"
-#include "game/sound/recordings.h"
-#include "game/sound/sound_name.h"
-#include "game/startup/error.h"
+#include "game/pack/recordings.h"
+#include "game/pack/sound_name.h"
+#include "game/core/error.h"
 #include "game/startup/main.h"
 #include "tools/commands.h"
 #include "tools/measure.h"

@@ -1,7 +1,7 @@
 // list.cpp: the recordings a pack holds, for the people who record them.
 #include <iostream>
 
-#include "game/sound/recordings.h"
+#include "game/pack/recordings.h"
 #include "tools/commands.h"
 
 namespace zindrel {

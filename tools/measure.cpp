@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/startup/error.h"
+#include "game/core/error.h"
 
 namespace zindrel {
 namespace {

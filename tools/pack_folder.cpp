@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
-#include "game/sound/pack.h"
-#include "game/sound/recordings.h"
-#include "game/startup/error.h"
+#include "tools/pack.h"
+#include "game/pack/recordings.h"
+#include "game/core/error.h"
 #include "tools/commands.h"
 
 namespace fs = std::filesystem;

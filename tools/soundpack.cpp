@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "tools/commands.h"
 #include "tools/wording.h"
 

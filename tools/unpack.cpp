@@ -2,10 +2,10 @@
 // new pack can start from the game's own music and effects.
 #include <fstream>
 
-#include "game/sound/archive.h"
+#include "game/pack/archive.h"
 #include "game/sound/play.h"
-#include "game/sound/recordings.h"
-#include "game/startup/error.h"
+#include "game/pack/recordings.h"
+#include "game/core/error.h"
 #include "tools/commands.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 // asks for stays recorded for the next loop that does.
 #pragma once
 
-#include "game/startup/state.h"
+#include "game/state/state.h"
 
 namespace zindrel {
 

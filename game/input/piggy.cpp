@@ -2,7 +2,7 @@
 #include <exception>
 
 #include "game/input/input.h"
-#include "game/startup/error.h"
+#include "game/core/error.h"
 
 namespace zindrel {
 

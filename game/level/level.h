@@ -1,7 +1,7 @@
 // level.h: the timed sequence game.
 #pragma once
 
-#include "game/startup/state.h"
+#include "game/state/state.h"
 
 namespace zindrel {
 

@@ -3,7 +3,7 @@
 #include "game/menus/menu.h"
 #include "game/menus/menus.h"
 #include "game/sound/play.h"
-#include "game/startup/error.h"
+#include "game/core/error.h"
 
 namespace zindrel {
 namespace {

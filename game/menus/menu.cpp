@@ -5,7 +5,7 @@
 
 #include "game/input/input.h"
 #include "game/sound/play.h"
-#include "game/startup/error.h"
+#include "game/core/error.h"
 
 namespace zindrel {
 namespace {

@@ -2,7 +2,7 @@
 // mode menus that lead to a game.
 #pragma once
 
-#include "game/startup/state.h"
+#include "game/state/state.h"
 
 namespace zindrel {
 

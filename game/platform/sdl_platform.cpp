@@ -17,9 +17,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "game/platform/ogg_complete.h"
-#include "game/platform/regular_file.h"
-#include "game/startup/error.h"
+#include "game/pack/ogg_complete.h"
+#include "game/core/regular_file.h"
+#include "game/core/error.h"
 
 extern char** environ;
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/input/input.h"
-#include "game/sound/inflate.h"
-#include "game/sound/sound_name.h"
-#include "game/startup/error.h"
+#include "game/pack/inflate.h"
+#include "game/pack/sound_name.h"
+#include "game/core/error.h"
 
 namespace zindrel {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/startup/state.h"
+#include "game/state/state.h"
 
 namespace zindrel {
 

@@ -1,7 +1,7 @@
 // main.h: the game's entry operation and its start-up.
 #pragma once
 
-#include "game/startup/state.h"
+#include "game/state/state.h"
 
 namespace zindrel {
 

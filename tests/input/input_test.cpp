@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/input/input.h"
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "tests/support/fake_platform.h"
 
 namespace zindrel {

@@ -10,7 +10,7 @@
 
 #include "game/input/input.h"
 #include "game/platform/sdl_platform.h"
-#include "game/sound/pack.h"
+#include "tools/pack.h"
 #include "game/sound/play.h"
 #include "game/startup/main.h"
 #include "tests/support/packs.h"

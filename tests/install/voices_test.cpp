@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "game/sound/pack.h"
-#include "game/sound/recordings.h"
+#include "tools/pack.h"
+#include "game/pack/recordings.h"
 #include "tests/install/installed.h"
 #include "tests/support/packs.h"
 #include "tests/support/process.h"

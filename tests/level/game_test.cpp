@@ -8,7 +8,7 @@
 #include "game/input/input.h"
 #include "game/level/keys.h"
 #include "game/level/level.h"
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
 

@@ -6,7 +6,7 @@
 
 #include "game/input/input.h"
 #include "game/level/keys.h"
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "tests/support/errors.h"
 
 namespace zindrel {

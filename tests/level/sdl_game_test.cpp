@@ -14,7 +14,7 @@
 #include "game/input/input.h"
 #include "game/level/level.h"
 #include "game/platform/sdl_platform.h"
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "game/startup/main.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"

@@ -12,7 +12,7 @@
 #include "game/level/level.h"
 #include "game/menus/menus.h"
 #include "game/platform/sdl_platform.h"
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "game/startup/main.h"
 #include "tests/support/packs.h"
 #include "tests/support/platform_wrapper.h"

@@ -4,7 +4,7 @@
 #include "game/input/input.h"
 #include "game/menus/menu.h"
 #include "game/sound/play.h"
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "tests/support/packs.h"
 
 namespace zindrel {

@@ -6,9 +6,9 @@
 #include <chrono>
 
 #include "game/platform/sdl_platform.h"
-#include "game/sound/pack.h"
+#include "tools/pack.h"
 #include "game/sound/play.h"
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "game/startup/main.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "game/sound/inflate.h"
-#include "game/sound/pack.h"
+#include "game/pack/inflate.h"
+#include "tools/pack.h"
 #include "tests/support/packs.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"

@@ -2,7 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "game/startup/main.h"
 #include "tests/support/fake_platform.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/startup/error.h"
+#include "game/core/error.h"
 
 namespace zindrel::testing {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "game/startup/error.h"
+#include "game/core/error.h"
 
 namespace zindrel::testing {
 namespace {

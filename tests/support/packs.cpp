@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/sound/pack.h"
-#include "game/sound/recordings.h"
+#include "tools/pack.h"
+#include "game/pack/recordings.h"
 
 namespace zindrel::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/startup/state.h"
+#include "game/state/state.h"
 #include "tests/support/fake_platform.h"
 
 namespace zindrel::testing {

@@ -11,9 +11,9 @@
 #include <regex>
 #include <sstream>
 
-#include "game/sound/archive.h"
-#include "game/sound/pack.h"
-#include "game/sound/recordings.h"
+#include "game/pack/archive.h"
+#include "tools/pack.h"
+#include "game/pack/recordings.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
 #include "tests/support/temp_dir.h"

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <set>
 
-#include "game/sound/archive.h"
-#include "game/sound/inflate.h"
-#include "game/sound/pack.h"
+#include "game/pack/archive.h"
+#include "game/pack/inflate.h"
+#include "tools/pack.h"
 #include "game/sound/play.h"
-#include "game/sound/recordings.h"
-#include "game/startup/error.h"
+#include "game/pack/recordings.h"
+#include "game/core/error.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/platform/platform.h"
-#include "game/sound/archive.h"
+#include "game/pack/archive.h"
 
 namespace zindrel {
 

@@ -21,7 +21,7 @@
 
 #include "game/menus/menus.h"
 #include "game/platform/sdl_platform.h"
-#include "game/startup/error.h"
+#include "game/core/error.h"
 #include "game/startup/main.h"
 
 namespace zindrel {

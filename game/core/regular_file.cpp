@@ -1,5 +1,5 @@
 // regular_file.cpp: the game's data files, on POSIX.
-#include "game/platform/regular_file.h"
+#include "game/core/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "game/startup/error.h"
+#include "game/core/error.h"
 
 namespace zindrel {
 namespace {

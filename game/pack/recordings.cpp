@@ -1,5 +1,5 @@
 // recordings.cpp: the one list of the game's recordings.
-#include "game/sound/recordings.h"
+#include "game/pack/recordings.h"
 
 #include <algorithm>
 

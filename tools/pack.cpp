@@ -1,5 +1,5 @@
 // pack.cpp: making sound archives with libzip.
-#include "game/sound/pack.h"
+#include "tools/pack.h"
 
 #include <zip.h>
 
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "game/sound/inflate.h"
-#include "game/startup/error.h"
+#include "game/pack/inflate.h"
+#include "game/core/error.h"
 
 namespace zindrel {
 namespace {

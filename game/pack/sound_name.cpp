@@ -1,5 +1,5 @@
 // sound_name.cpp: the name rule of the sound archive.
-#include "game/sound/sound_name.h"
+#include "game/pack/sound_name.h"
 
 namespace zindrel {
 

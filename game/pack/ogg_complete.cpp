@@ -1,5 +1,5 @@
 // ogg_complete.cpp: walking an Ogg file's pages with libogg.
-#include "game/platform/ogg_complete.h"
+#include "game/pack/ogg_complete.h"
 
 #include <ogg/ogg.h>
 

@@ -1,12 +1,12 @@
 // archive.cpp: reading the sound archive with libzip.
-#include "game/sound/archive.h"
+#include "game/pack/archive.h"
 
 #include <zip.h>
 
 #include <memory>
 
-#include "game/platform/regular_file.h"
-#include "game/startup/error.h"
+#include "game/core/regular_file.h"
+#include "game/core/error.h"
 
 namespace zindrel {
 namespace {

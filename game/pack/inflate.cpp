@@ -1,11 +1,11 @@
 // inflate.cpp: zlib streams in and out.
-#include "game/sound/inflate.h"
+#include "game/pack/inflate.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 
-#include "game/startup/error.h"
+#include "game/core/error.h"
 
 namespace zindrel {
 namespace {

@@ -1,7 +1,7 @@
 // From a sound's name to its archive entry.
 #include <gtest/gtest.h>
 
-#include "game/sound/sound_name.h"
+#include "game/pack/sound_name.h"
 
 namespace zindrel {
 namespace {
