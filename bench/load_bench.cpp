@@ -16,8 +16,8 @@
 #include "game/platform/sdl_platform.h"
 #include "game/pack/archive.h"
 #include "tools/pack.h"
-#include "game/sound/play.h"
-#include "game/startup/main.h"
+#include "game/pack/load_sound.h"
+#include "game/core/facts.h"
 
 namespace {
 

@@ -12,8 +12,9 @@
 
 #include "game/platform/sdl_platform.h"
 #include "game/pack/archive.h"
+#include "game/pack/load_sound.h"
 #include "game/sound/play.h"
-#include "game/startup/main.h"
+#include "game/core/facts.h"
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 12.0;

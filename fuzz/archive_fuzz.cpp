@@ -13,9 +13,9 @@
 
 #include "game/platform/sdl_platform.h"
 #include "game/pack/archive.h"
-#include "game/sound/play.h"
+#include "game/pack/load_sound.h"
 #include "game/core/error.h"
-#include "game/startup/main.h"
+#include "game/core/facts.h"
 
 namespace {
 

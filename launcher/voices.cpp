@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "game/pack/archive.h"
-#include "game/sound/play.h"
+#include "game/pack/load_sound.h"
 #include "game/pack/recordings.h"
 #include "game/core/error.h"
 
@@ -65,7 +65,7 @@ std::map<std::string, fs::path> list_voices(const std::vector<fs::path>& folders
 void check_voice(const fs::path& pack) {
   const std::string name = pack.filename().string();
   try {
-    auto archive = Archive::open((pack / "sounds.dat").string());
+    auto archive = Archive::open((pack / kArchiveFile).string());
     for (std::string_view base : needed_recordings()) {
       load_sound(*archive, base);
     }

@@ -12,13 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/facts.h"
+
 namespace zindrel::launcher {
 
 namespace fs = std::filesystem;
 
 // The files the game reads from its working directory.
-inline constexpr const char* kGameFiles[] = {"sounds.dat", "countdown.ogg",
-                                             "readme.txt"};
+inline constexpr const char* kGameFiles[] = {kArchiveFile, kCountdownFile,
+                                             kHelpFile};
 
 // The name that always means the voice installed with the game.
 inline constexpr std::string_view kDefaultVoice = "default";

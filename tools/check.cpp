@@ -10,11 +10,11 @@
 
 #include "game/platform/sdl_platform.h"
 #include "game/pack/archive.h"
-#include "game/sound/play.h"
+#include "game/pack/load_sound.h"
 #include "game/pack/recordings.h"
 #include "game/pack/sound_name.h"
 #include "game/core/error.h"
-#include "game/startup/main.h"
+#include "game/core/facts.h"
 #include "tools/commands.h"
 #include "tools/measure.h"
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "game/core/facts.h"
 #include "tools/wording.h"
 
 namespace zindrel {
@@ -16,7 +17,7 @@ inline constexpr double kLoudnessTolerance = 6.0;
 // Speech and prompts must start at once: the game plays them one after
 // another and in answer to keys.
 inline constexpr double kLeadMax = 0.010;
-inline constexpr long kRate = 44100;
+inline constexpr long kRate = kAudioFormat.frequency;
 inline constexpr int kMaxChannels = 2;
 
 // Prints every recording a pack may hold, one a line: its file name, the

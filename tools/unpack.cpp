@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "game/pack/archive.h"
-#include "game/sound/play.h"
+#include "game/pack/load_sound.h"
 #include "game/pack/recordings.h"
 #include "game/core/error.h"
 #include "tools/commands.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/facts.h"
 #include "game/input/input.h"
 #include "game/level/announcement.h"
 #include "game/level/keys.h"
@@ -56,7 +57,7 @@ void start(State& s, Level& g) {
   // pause are still queued and count as answers.
   s.keypress = 0;
   play(s, "begin.ogg", 4, 0, 0);
-  s.os.load_music("countdown.ogg");
+  s.os.load_music(kCountdownFile);
   s.os.set_music_volume(kFullVolume);
   s.os.play_music(g.max - g.kl);
   g.inlevel = true;

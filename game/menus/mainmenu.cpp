@@ -1,4 +1,5 @@
 // mainmenu.cpp: the top level of the game once the window is open.
+#include "game/core/facts.h"
 #include "game/input/input.h"
 #include "game/menus/menu.h"
 #include "game/menus/menus.h"
@@ -7,8 +8,6 @@
 
 namespace zindrel {
 namespace {
-
-constexpr const char* kArchiveFile = "sounds.dat";
 
 std::unique_ptr<Archive> open_archive(State& s) {
   std::vector<std::uint8_t> bytes;
@@ -46,7 +45,7 @@ void introduction(State& s) {
 }  // namespace
 
 std::string help_path(State& s) {
-  return s.os.working_directory() + kPathSeparator + "readme.txt";
+  return s.os.working_directory() + kPathSeparator + kHelpFile;
 }
 
 void mainmenu(State& s) {

@@ -7,12 +7,13 @@
 // events and a mixer that records what it was asked to play.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "game/core/audio_format.h"
 
 namespace zindrel {
 
@@ -24,17 +25,6 @@ inline constexpr int kUserEvent = 24;
 struct Event {
   int type = 0;
   int sym = 0;  // the SDL 1.2 key symbol of a key-down; 0 for other events
-};
-
-// SDL's code for signed 16-bit samples in the machine's own byte order.
-inline constexpr std::uint16_t kAudioS16Native =
-    std::endian::native == std::endian::little ? 0x8010 : 0x9010;
-
-struct AudioFormat {
-  int frequency = 0;
-  std::uint16_t format = 0;  // an SDL audio format code, e.g. AUDIO_S16SYS
-  int channels = 0;
-  int buffer = 0;  // sample frames
 };
 
 // SDL_mixer's scales, which the game computes with.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/input/input.h"
-#include "game/pack/inflate.h"
+#include "game/pack/load_sound.h"
 #include "game/pack/sound_name.h"
 #include "game/core/error.h"
 
@@ -19,14 +19,6 @@ int gain(double fraction) {
 }
 
 }  // namespace
-
-std::vector<std::uint8_t> load_sound(const Archive& archive,
-                                     std::string_view osound) {
-  const std::string entry = entry_name(osound);
-  std::vector<std::uint8_t> packed = archive.read(entry, kMaxEntryBytes);
-  return inflate_zlib(packed, kMaxEntryBytes,
-                      archive.path() + ": entry " + entry + ": ");
-}
 
 void play(State& s, std::string_view osound, int channel, int loop, int wait,
           double pan) {

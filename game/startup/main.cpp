@@ -1,6 +1,7 @@
 // main.cpp: start-up, and the hand-over to the main menu.
 #include "game/startup/main.h"
 
+#include "game/core/facts.h"
 #include "game/menus/menus.h"
 #include "game/platform/sdl_platform.h"
 

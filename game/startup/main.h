@@ -5,11 +5,6 @@
 
 namespace zindrel {
 
-inline constexpr const char* kCaption = "Zindrel. By Corvath.";
-inline constexpr int kWindowWidth = 400;
-inline constexpr int kWindowHeight = 300;
-inline constexpr AudioFormat kAudioFormat{44100, kAudioS16Native, 2, 2048};
-
 // Runs the whole game on the real platform: start-up, then the main menu
 // for the rest of the process's life. Failures leave as Error; the end of
 // the process as Exit.

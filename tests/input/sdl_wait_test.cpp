@@ -12,7 +12,7 @@
 #include "game/platform/sdl_platform.h"
 #include "tools/pack.h"
 #include "game/sound/play.h"
-#include "game/startup/main.h"
+#include "game/core/facts.h"
 #include "tests/support/packs.h"
 #include "tests/support/temp_dir.h"
 

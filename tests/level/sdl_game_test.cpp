@@ -15,7 +15,7 @@
 #include "game/level/level.h"
 #include "game/platform/sdl_platform.h"
 #include "game/core/error.h"
-#include "game/startup/main.h"
+#include "game/core/facts.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
 #include "tests/support/platform_wrapper.h"

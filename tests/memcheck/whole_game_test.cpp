@@ -13,7 +13,7 @@
 #include "game/menus/menus.h"
 #include "game/platform/sdl_platform.h"
 #include "game/core/error.h"
-#include "game/startup/main.h"
+#include "game/core/facts.h"
 #include "tests/support/packs.h"
 #include "tests/support/platform_wrapper.h"
 #include "tests/support/push_key.h"

@@ -9,7 +9,7 @@
 #include "game/pack/archive.h"
 #include "game/pack/inflate.h"
 #include "tools/pack.h"
-#include "game/sound/play.h"
+#include "game/pack/load_sound.h"
 #include "game/pack/recordings.h"
 #include "game/core/error.h"
 #include "tests/support/errors.h"

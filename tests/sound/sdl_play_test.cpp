@@ -7,9 +7,10 @@
 
 #include "game/platform/sdl_platform.h"
 #include "tools/pack.h"
+#include "game/pack/load_sound.h"
 #include "game/sound/play.h"
 #include "game/core/error.h"
-#include "game/startup/main.h"
+#include "game/core/facts.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
 
