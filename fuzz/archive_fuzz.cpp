@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "game/pack/archive.h"
 #include "game/pack/load_sound.h"
 #include "game/core/error.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "game/pack/archive.h"
 #include "game/pack/load_sound.h"
 #include "game/pack/recordings.h"

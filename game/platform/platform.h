@@ -2,7 +2,7 @@
 //
 // Everything the game needs from SDL, the mixer, the clock, waiting, the
 // random generator, the file system and the desktop is reached through a
-// Platform. The real one (sdl_platform.h) is built on SDL 1.2 and SDL_mixer;
+// Platform. The real one (sdl/sdl_platform.h) is built on SDL 1.2 and SDL_mixer;
 // the tests hand the game a scripted one with a virtual clock, queued key
 // events and a mixer that records what it was asked to play.
 #pragma once

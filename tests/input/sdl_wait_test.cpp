@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "game/input/input.h"
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "tools/pack.h"
 #include "game/sound/play.h"
 #include "game/core/facts.h"

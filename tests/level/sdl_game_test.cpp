@@ -13,7 +13,7 @@
 
 #include "game/input/input.h"
 #include "game/level/level.h"
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "game/core/error.h"
 #include "game/core/facts.h"
 #include "tests/support/errors.h"

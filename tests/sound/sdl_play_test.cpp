@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "tools/pack.h"
 #include "game/pack/load_sound.h"
 #include "game/sound/play.h"
