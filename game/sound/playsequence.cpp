@@ -21,6 +21,10 @@ void playsequence(State& s, const std::vector<std::string>& args) {
   }
 }
 
+std::set<int> whole_numbers(const State& s) {
+  return s.zf ? whole_numbers(s.zf->names()) : std::set<int>{};
+}
+
 void playnumbers(State& s, int number) {
   for (const std::string& word : getnumbers(number, whole_numbers(s))) {
     play(s, "sounds/" + word + ".ogg", 3, 0, 1);
