@@ -78,15 +78,6 @@ std::string plural(std::size_t n, const std::string& word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-const char* kind_name(Kind kind) {
-  switch (kind) {
-    case Kind::speech: return "speech";
-    case Kind::prompt: return "prompt";
-    case Kind::music: return "music";
-  }
-  return "music";
-}
-
 // What check prints, as lines for people or as tab-separated rows.
 struct Report {
   std::ostream& out;
