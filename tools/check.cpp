@@ -78,15 +78,6 @@ std::string plural(std::size_t n, const std::string& word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-const char* kind_name(Kind kind) {
-  switch (kind) {
-    case Kind::speech: return "speech";
-    case Kind::prompt: return "prompt";
-    case Kind::music: return "music";
-  }
-  return "music";
-}
-
 // What check prints, as lines for people or as tab-separated rows.
 struct Report {
   std::ostream& out;
@@ -147,9 +138,9 @@ int check(const std::string& path, const Wording& words, std::ostream& out,
       if (r.optional) continue;
       const auto said = words.find(r.name);
       report.fault(file, said == words.end()
-                             ? "missing (" + r.purpose + ")"
-                             : "missing: \"" + said->second + "\" (" +
-                                   r.purpose + ")");
+                             ? "missing. " + r.purpose
+                             : "missing, saying \"" + said->second + "\". " +
+                                   r.purpose);
       continue;
     }
     try {

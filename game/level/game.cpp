@@ -16,10 +16,6 @@
 namespace zindrel {
 namespace {
 
-constexpr int kLevels = 20;
-// The time step at easy, in seconds; each harder difficulty takes one off.
-constexpr int kEasyStep = 5;
-constexpr int kAddedPerLevel = 2;  // keys each level adds to the sequence
 constexpr double kRepeatAfter = 20.0;  // seconds between announcements
 constexpr double kPauseBeforeAnswers = 1.0;
 
@@ -83,7 +79,7 @@ bool complete(State& s, Level& g) {
 
 void game(State& s, int t, int rt) {
   const std::map<int, std::string> keys = key_table();
-  Level g{kEasyStep - (t - 1), rt};
+  Level g{time_step(t), rt};
   g.tn = s.os.now();
   const std::set<int> whole = whole_numbers(s);
 

@@ -1,8 +1,10 @@
 // gamemodes.cpp: the mode, difficulty and replay-mode menus before a game.
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "game/core/facts.h"
 #include "game/level/level.h"
 #include "game/menus/menu.h"
 #include "game/menus/menus.h"
@@ -18,7 +20,7 @@ void gamemodes(State& s) {
   if (r > static_cast<int>(modes.size())) return;  // back to the main menu
   s.gametype = modes[static_cast<std::size_t>(r - 1)];
   // No way back from here: once a mode is chosen, a game follows.
-  r = menu(s, {"easy", "normal", "hard"}, "gametype");
+  r = menu(s, {std::begin(kDifficulties), std::end(kDifficulties)}, "gametype");
   const int rt = menu(s, {"playhole", "playlast"}, "playmode");
   game(s, r, rt);
 }

@@ -2,76 +2,104 @@
 #include "game/pack/recordings.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "game/core/facts.h"
 
 namespace zindrel {
 namespace {
+
+std::string number(int n) { return std::to_string(n); }
+
+// "1.5" rather than "1.500000"; whole seconds without a point.
+std::string seconds_text(double seconds) {
+  std::string text = std::to_string(seconds);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.ends_with('.')) text.pop_back();
+  return text;
+}
 
 std::vector<Recording> make_recordings() {
   std::vector<Recording> all;
   auto add = [&all](std::string name, std::string purpose,
                     Kind kind = Kind::speech, bool optional = false) {
     all.push_back({std::move(name), std::move(purpose), kind, optional});
+    return &all.back();
   };
   // The spoken menu.
-  add("menumusic",
-      "music looped under every menu, turned down and up with d and u; "
-      "stereo, 20 to 40 seconds, its end running on into its start",
-      Kind::music);
-  add("move", "click as the menu moves to the next or previous item",
+  Recording* music = add("menumusic",
+      "Music looped under every menu; the D key turns it down and the U key "
+      "up.", Kind::music);
+  music->shortest = 20;
+  music->longest = 40;
+  music->channels = 2;
+  music->purpose += " It is stereo, lasts " + seconds_text(music->shortest) +
+                    " to " + seconds_text(music->longest) +
+                    " seconds, and its end runs on into its start.";
+  add("move", "A click as the menu moves to the next or the previous item.",
       Kind::prompt);
-  add("boing", "sound of a menu that cannot move past its first or last item",
+  add("boing", "Heard when a menu cannot move past its first or last item.",
       Kind::prompt);
-  add("enter",
-      "sound of a menu choice made with Return, and of each right key in a "
-      "level; shorter than 150 ms, so that fast typing is heard",
-      Kind::prompt);
+  Recording* enter = add("enter",
+      "Heard when Return chooses a menu item, and for each right key in a "
+      "level.", Kind::prompt);
+  enter->longest = 0.150;
+  enter->purpose += " It lasts less than " +
+                    seconds_text(enter->longest * 1000) +
+                    " ms, so that fast typing is heard.";
   // The main menu and the mode menus.
   add("intro",
-      "the opening, once at start: the menu music with the welcome spoken "
-      "over it; Space skips it",
-      Kind::music);
-  add("menuintro", "introduction of the main menu, spoken each time it opens");
-  add("play", "main menu item: play a game");
-  add("helpfile", "main menu item: open the help document");
-  add("exit", "main menu item: leave the game");
-  add("thanks", "farewell, spoken as the game closes");
-  add("modemenu", "introduction of the mode menu, which chooses a game's keys");
-  add("arrows", "mode menu item: a game of the four arrow keys");
-  add("letters", "mode menu item: a game of the 26 letters");
-  add("numbers", "mode menu item: a game of the ten digits");
-  add("random", "mode menu item: a game of all 47 keys, mixed at random");
-  add("backtothemainmenu", "mode menu item: back to the main menu");
-  add("gametype", "introduction of the difficulty menu");
-  add("easy", "difficulty menu item: 100 seconds for the first level");
-  add("normal", "difficulty menu item: 80 seconds for the first level");
-  add("hard", "difficulty menu item: 60 seconds for the first level");
+      "The opening, played once at the start: the menu music with the "
+      "welcome spoken over it. Space skips it.",
+      Kind::mixed);
+  add("menuintro", "The main menu's introduction, spoken each time it opens.");
+  add("play", "The main menu's item that starts a game.");
+  add("helpfile", "The main menu's item that opens the help document.");
+  add("exit", "The main menu's item that leaves the game.");
+  add("thanks", "The farewell, spoken as the game closes.");
+  add("modemenu",
+      "The mode menu's introduction; that menu chooses the keys of a game.");
+  add("arrows", "The mode menu's item for a game of the four arrow keys.");
+  add("letters", "The mode menu's item for a game of the 26 letters.");
+  add("numbers", "The mode menu's item for a game of the ten digits.");
+  add("random", "The mode menu's item for a game of all 47 keys, mixed at "
+      "random.");
+  add("backtothemainmenu",
+      "The mode menu's item that goes back to the main menu.");
+  add("gametype",
+      "The difficulty menu's introduction; that menu chooses how much time "
+      "a level gives.");
+  for (int d = 1; d <= static_cast<int>(std::size(kDifficulties)); ++d) {
+    add(kDifficulties[d - 1], "The difficulty menu's item that gives the "
+        "first level " + number(time_limit(d, 1)) + " seconds.");
+  }
   add("playmode",
-      "introduction of the replay menu, which chooses how each sequence is "
-      "played back");
-  add("playhole", "replay menu item: hear the whole sequence at every level");
-  add("playlast", "replay menu item: hear only the newest item, then the first");
+      "The replay menu's introduction; that menu chooses how each sequence "
+      "is played back.");
+  add("playhole",
+      "The replay menu's item that plays the whole sequence at every level.");
+  add("playlast",
+      "The replay menu's item that plays only the newest item, then the "
+      "first.");
   // Number words; the digits double as key names.
   for (int n = 0; n <= 9; ++n) {
-    add(std::to_string(n), "the number " + std::to_string(n) +
-                               " in level announcements, and the name of the " +
-                               std::to_string(n) + " key");
+    add(number(n), "The number " + number(n) + ", said in level "
+        "announcements, and the name of the " + number(n) + " key.");
   }
   for (int n = 10; n <= 20; ++n) {
-    add(std::to_string(n),
-        "the number " + std::to_string(n) + " in level announcements");
+    add(number(n), "The number " + number(n) + ", said in level "
+        "announcements.");
   }
   for (int n = 30; n <= 90; n += 10) {
-    add(std::to_string(n), "the number " + std::to_string(n) +
-                               ", alone and as the tens of " +
-                               std::to_string(n + 1) + " to " +
-                               std::to_string(n + 9));
+    add(number(n), "The number " + number(n) + ", said alone and as the "
+        "tens of " + number(n + 1) + " to " + number(n + 9) + ".");
   }
-  add("hundred", "said after 1 for 100, easy's time for the first level");
+  add("hundred", "Said after 1 to make 100, the seconds that easy gives the "
+      "first level.");
   // Key names other than the digits.
   for (char c = 'a'; c <= 'z'; ++c) {
-    add(std::string(1, c),
-        std::string("the name of the ") + static_cast<char>(c - 'a' + 'A') +
-            " key");
+    add(std::string(1, c), std::string("The name of the ") +
+        static_cast<char>(c - 'a' + 'A') + " key.");
   }
   const char* const keys[][2] = {
       {"tab", "Tab"},           {"return", "Return"},
@@ -81,51 +109,60 @@ std::vector<Recording> make_recordings() {
       {"lctrl", "left Ctrl"},   {"rctrl", "right Ctrl"},
       {"alt", "Alt"}};
   for (const auto& [name, key] : keys) {
-    add(name, std::string("the name of the ") + key + " key");
+    add(name, std::string("The name of the ") + key + " key.");
   }
   // The game's announcements and feedback.
-  add("thisislevel", "level announcement, its first words: before the level");
-  add("youhave", "level announcement: before the seconds allowed");
-  add("seconds", "level announcement: after the seconds allowed");
-  add("therewillbe", "level announcement: before the number of items");
-  add("items", "level announcement: after the number of items");
-  add("inthissequence",
-      "level announcement, its last words: Return starts the level");
-  add("yoursequenceis", "said before the sequence is played to the player");
-  add("begin", "said when the player may type the sequence back");
-  add("levelup", "sound of a level completed", Kind::music);
-  add("win", "the end of a game won at level 20: music with a voice",
-      Kind::music);
-  add("wrong", "sound of a wrong key, which loses the game", Kind::prompt);
-  add("lose",
-      "the end of a lost game, after the wrong key's sound: music with a "
-      "voice",
-      Kind::music);
+  add("thisislevel", "The first words of a level's announcement, before the "
+      "level's number.");
+  add("youhave", "Said in a level's announcement before the seconds the "
+      "level gives.");
+  add("seconds", "Said in a level's announcement after the seconds the "
+      "level gives.");
+  add("therewillbe", "Said in a level's announcement before the number of "
+      "items.");
+  add("items", "Said in a level's announcement after the number of items.");
+  add("inthissequence", "The last words of a level's announcement; Return "
+      "then starts the level.");
+  add("yoursequenceis", "Said before the sequence is played to the player.");
+  add("begin", "Said when the player may type the sequence back.");
+  add("levelup", "Heard when a level is completed.", Kind::effect);
+  add("win", "Music with a voice, played when a game is won at level " +
+      number(kLevels) + ".", Kind::mixed);
+  add("wrong", "Heard at a wrong key, which loses the game.", Kind::prompt);
+  add("lose", "Music with a voice, played after the wrong key's sound when a "
+      "game is lost.", Kind::mixed);
 
   // Numbers the game never says, and numbers that a pack may say as one
   // word (see getnumbers).
-  add("and",
-      "optional: joins the hundreds to the rest of a number above 100, and "
-      "the game says none",
-      Kind::speech, true);
-  add("thousand", "optional: numbers from 1000 up, and the game says none",
-      Kind::speech, true);
+  add("and", "Optional. It joins the hundreds of a number above 100 to the "
+      "rest; the game says no such number.", Kind::speech, true);
+  add("thousand", "Optional. It is said in numbers from 1000 up; the game "
+      "says no such number.", Kind::speech, true);
   for (int n = 21; n <= 99; ++n) {
     if (n % 10 == 0) continue;
-    add(std::to_string(n),
-        "optional: the number " + std::to_string(n) +
-            " as one word; with it the game says " + std::to_string(n) +
-            " so instead of tens and units",
-        Kind::speech, true);
+    add(number(n), "Optional. The number " + number(n) + " as one word: a "
+        "pack that holds it has the game say " + number(n) + " with it, "
+        "instead of with " + number(n / 10 * 10) + " and " +
+        number(n % 10) + ".", Kind::speech, true);
   }
-  add("100",
-      "optional: one hundred as one word; with it the game says 100 so "
-      "instead of 1 and hundred",
+  add("100", "Optional. One hundred as one word: a pack that holds it has "
+      "the game say 100 with it, instead of with 1 and hundred.",
       Kind::speech, true);
   return all;
 }
 
 }  // namespace
+
+const char* kind_name(Kind kind) {
+  switch (kind) {
+    case Kind::speech: return "speech";
+    case Kind::prompt: return "prompt";
+    case Kind::effect: return "effect";
+    case Kind::music: return "music";
+    case Kind::mixed: return "mixed";
+  }
+  return "music";
+}
 
 const std::vector<Recording>& recordings() {
   static const std::vector<Recording> all = make_recordings();

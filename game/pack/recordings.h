@@ -11,15 +11,25 @@ namespace zindrel {
 enum class Kind {
   speech,  // a voice alone: it starts at once and is as loud as the rest
   prompt,  // a short sound that answers a key: it starts at once
-  music,   // music or an effect, some with a voice mixed in
+  effect,  // a sound of the game's own, answering no key
+  music,   // music alone
+  mixed,   // music with a voice mixed in
 };
 
 struct Recording {
   std::string name;     // base name: "enter", "7", "lshift"
-  std::string purpose;  // what the game plays it for, told to pack makers
+  std::string purpose;  // what the game plays it for, in sentences, told to pack makers
   Kind kind;
   bool optional;  // a pack may leave it out
+  // Limits a recording is made to: it lasts at least `shortest` seconds and
+  // less than `longest`, and has `channels` channels; 0 sets no limit.
+  double shortest = 0;
+  double longest = 0;
+  int channels = 0;
 };
+
+// The words of a kind, for people and scripts: "speech", "prompt", ...
+const char* kind_name(Kind kind);
 
 // Every recording the game can play, each once: the ones a pack must hold,
 // in the order of needed_recordings(), then the optional ones ("and",
