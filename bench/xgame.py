@@ -4,7 +4,7 @@ Display starts an Xvfb on a display it finds free; game_env
 gives the environment that runs the game on it with a real X connection
 and SDL's dummy audio driver, whose thread paces itself as a sound card's
 would. find_window and close_request reach the game's window as a desktop
-does.
+does; caption asks the build's sound-pack tool for the window's name.
 """
 
 import os
@@ -16,9 +16,6 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "tests", "e2e"))
 from xvfb import start_xvfb  # noqa: E402
-
-CAPTION = "Zindrel. By Corvath."
-
 
 class Failed(Exception):
     pass
@@ -40,8 +37,21 @@ def game_env(display, **more):
     return env
 
 
-def find_window(env, proc, within=15):
-    """The game's window id, focused, once it is shown."""
+def caption(build):
+    """The game's window caption, as the sound-pack tool of `build` tells
+    it among the game's facts (`soundpack list --tsv`)."""
+    tool = os.path.join(build, "tools", "soundpack")
+    listed = subprocess.run([tool, "list", "--tsv"], text=True,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    facts = dict(line.split("\t")[1:3] for line in listed.stdout.splitlines()
+                 if line.startswith("fact\t"))
+    if listed.returncode != 0 or "caption" not in facts:
+        raise Failed(f"{tool} list --tsv: no caption: {listed.stderr.strip()}")
+    return facts["caption"]
+
+
+def find_window(env, proc, caption, within=15):
+    """The game's window id, focused, once it is shown with `caption`."""
     deadline = time.monotonic() + within
     while time.monotonic() < deadline:
         if proc.poll() is not None:
@@ -49,7 +59,7 @@ def find_window(env, proc, within=15):
                          "before its window was shown")
         found = subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name",
-             "^" + re.escape(CAPTION) + "$"], env=env, text=True,
+             "^" + re.escape(caption) + "$"], env=env, text=True,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         if found.stdout.split():
             window = int(found.stdout.split()[0])
