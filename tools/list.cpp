@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/pack/recordings.h"
-#include "game/sound/sequence.h"
+#include "game/pack/number_words.h"
 #include "tools/commands.h"
 
 namespace zindrel {

@@ -1,16 +1,18 @@
 // list_rules.cpp: the game's rules for its recordings, for scripts.
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "game/core/difficulty.h"
 #include "game/core/facts.h"
 #include "game/level/announcement.h"
-#include "game/level/keys.h"
+#include "game/pack/answer_keys.h"
+#include "game/pack/number_words.h"
 #include "game/pack/recordings.h"
-#include "game/sound/sequence.h"
 #include "tools/commands.h"
 
 namespace zindrel {
@@ -23,7 +25,7 @@ std::string joined(const std::vector<std::string>& words) {
 }
 
 std::string limit(double value) {
-  if (value == 0) return "";
+  if (value == 0 || !std::isfinite(value)) return "";
   std::string text = std::to_string(value);
   text.erase(text.find_last_not_of('0') + 1);
   if (text.ends_with('.')) text.pop_back();
@@ -59,13 +61,14 @@ void list_rules(std::ostream& out) {
          "# fact\tNAME\tVALUE\n";
   for (const Recording& r : recordings()) {
     out << "recording\t" << r.name << '\t' << kind_name(r.kind) << '\t'
-        << (r.optional ? "optional" : "needed") << '\t' << limit(r.shortest)
-        << '\t' << limit(r.longest) << '\t'
-        << (r.channels ? std::to_string(r.channels) : "") << '\n';
+        << (r.optional ? "optional" : "needed") << '\t'
+        << limit(r.length.min_seconds) << '\t' << limit(r.length.max_seconds)
+        << '\t' << (r.channels ? std::to_string(r.channels) : "") << '\n';
   }
-  for (const auto& [symbol, name] : key_table()) out << "key\t" << name << '\n';
+  for (const AnswerKey& key : answer_keys()) out << "key\t" << key.name << '\n';
   // Every number an announcement says: the levels, the seconds, the items.
-  const int most = std::max({kLevels, time_limit(1, 1), kLevels * kAddedPerLevel});
+  int most = kLevels * kAddedPerLevel;
+  for (Difficulty d : kDifficulties) most = std::max(most, first_level_seconds(d));
   for (int n = 0; n <= most; ++n) {
     const std::vector<std::string> whole = getnumbers(n, {n});
     const std::vector<std::string> parts = getnumbers(n);
@@ -73,10 +76,10 @@ void list_rules(std::ostream& out) {
         << (whole != parts ? joined(whole) : "") << '\n';
   }
   out << "announcement\t" << announcement_template() << '\n';
-  for (int d = 1; d <= static_cast<int>(std::size(kDifficulties)); ++d) {
+  for (Difficulty d : kDifficulties) {
     for (int level = 1; level <= kLevels; ++level) {
-      out << "level\t" << kDifficulties[d - 1] << '\t' << level << '\t'
-          << time_limit(d, level) << '\t' << level * kAddedPerLevel << '\n';
+      out << "level\t" << difficulty_name(d) << '\t' << level << '\t'
+          << level_seconds(d, level) << '\t' << level * kAddedPerLevel << '\n';
     }
   }
   out << "fact\tcaption\t" << kCaption << '\n'

@@ -2,51 +2,48 @@
 #include "game/pack/recordings.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cmath>
 
-#include "game/core/facts.h"
+#include "game/core/difficulty.h"
+#include "game/pack/answer_keys.h"
 
 namespace zindrel {
 namespace {
 
-std::string number(int n) { return std::to_string(n); }
+std::string whole(double number) {
+  return std::to_string(std::lround(number));
+}
 
-// "1.5" rather than "1.500000"; whole seconds without a point.
-std::string seconds_text(double seconds) {
-  std::string text = std::to_string(seconds);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.ends_with('.')) text.pop_back();
-  return text;
+bool is_digit(const AnswerKey& key) {
+  return key.name.size() == 1 && key.name[0] >= '0' && key.name[0] <= '9';
 }
 
 std::vector<Recording> make_recordings() {
   std::vector<Recording> all;
   auto add = [&all](std::string name, std::string purpose,
-                    Kind kind = Kind::speech, bool optional = false) {
-    all.push_back({std::move(name), std::move(purpose), kind, optional});
-    return &all.back();
+                    Kind kind = Kind::speech, bool optional = false,
+                    Length length = {}, int channels = 0) {
+    all.push_back({std::move(name), std::move(purpose), kind, optional, length,
+                   channels});
   };
+  const auto number = [](int n) { return std::to_string(n); };
   // The spoken menu.
-  Recording* music = add("menumusic",
+  add("menumusic",
       "Music looped under every menu; the D key turns it down and the U key "
-      "up.", Kind::music);
-  music->shortest = 20;
-  music->longest = 40;
-  music->channels = 2;
-  music->purpose += " It is stereo, lasts " + seconds_text(music->shortest) +
-                    " to " + seconds_text(music->longest) +
-                    " seconds, and its end runs on into its start.";
+      "up. It is stereo, lasts " + whole(kMenuMusicLength.min_seconds) +
+          " to " + whole(kMenuMusicLength.max_seconds) +
+          " seconds, and its end runs on into its start.",
+      Kind::music, false, kMenuMusicLength, 2);
   add("move", "A click as the menu moves to the next or the previous item.",
       Kind::prompt);
   add("boing", "Heard when a menu cannot move past its first or last item.",
       Kind::prompt);
-  Recording* enter = add("enter",
+  add("enter",
       "Heard when Return chooses a menu item, and for each right key in a "
-      "level.", Kind::prompt);
-  enter->longest = 0.150;
-  enter->purpose += " It lasts less than " +
-                    seconds_text(enter->longest * 1000) +
-                    " ms, so that fast typing is heard.";
+      "level. It must be shorter than " +
+          whole(kEnterLength.max_seconds * 1000) +
+          " ms, so that fast typing is heard.",
+      Kind::prompt, false, kEnterLength);
   // The main menu and the mode menus.
   add("intro",
       "The opening, played once at the start: the menu music with the "
@@ -62,16 +59,17 @@ std::vector<Recording> make_recordings() {
   add("arrows", "The mode menu's item for a game of the four arrow keys.");
   add("letters", "The mode menu's item for a game of the 26 letters.");
   add("numbers", "The mode menu's item for a game of the ten digits.");
-  add("random", "The mode menu's item for a game of all 47 keys, mixed at "
-      "random.");
+  add("random", "The mode menu's item for a game of all " +
+                    number(static_cast<int>(answer_keys().size())) +
+                    " keys, mixed at random.");
   add("backtothemainmenu",
       "The mode menu's item that goes back to the main menu.");
   add("gametype",
       "The difficulty menu's introduction; that menu chooses how much time "
       "a level gives.");
-  for (int d = 1; d <= static_cast<int>(std::size(kDifficulties)); ++d) {
-    add(kDifficulties[d - 1], "The difficulty menu's item that gives the "
-        "first level " + number(time_limit(d, 1)) + " seconds.");
+  for (Difficulty d : kDifficulties) {
+    add(difficulty_name(d), "The difficulty menu's item that gives the first "
+        "level " + number(first_level_seconds(d)) + " seconds.");
   }
   add("playmode",
       "The replay menu's introduction; that menu chooses how each sequence "
@@ -96,20 +94,9 @@ std::vector<Recording> make_recordings() {
   }
   add("hundred", "Said after 1 to make 100, the seconds that easy gives the "
       "first level.");
-  // Key names other than the digits.
-  for (char c = 'a'; c <= 'z'; ++c) {
-    add(std::string(1, c), std::string("The name of the ") +
-        static_cast<char>(c - 'a' + 'A') + " key.");
-  }
-  const char* const keys[][2] = {
-      {"tab", "Tab"},           {"return", "Return"},
-      {"up", "up arrow"},       {"down", "down arrow"},
-      {"left", "left arrow"},   {"right", "right arrow"},
-      {"lshift", "left Shift"}, {"rshift", "right Shift"},
-      {"lctrl", "left Ctrl"},   {"rctrl", "right Ctrl"},
-      {"alt", "Alt"}};
-  for (const auto& [name, key] : keys) {
-    add(name, std::string("The name of the ") + key + " key.");
+  // Key names other than the digits, which are number words too.
+  for (const AnswerKey& key : answer_keys()) {
+    if (!is_digit(key)) add(key.name, "The name of the " + key.said + " key.");
   }
   // The game's announcements and feedback.
   add("thisislevel", "The first words of a level's announcement, before the "
@@ -153,7 +140,7 @@ std::vector<Recording> make_recordings() {
 
 }  // namespace
 
-const char* kind_name(Kind kind) {
+std::string_view kind_name(Kind kind) {
   switch (kind) {
     case Kind::speech: return "speech";
     case Kind::prompt: return "prompt";

@@ -1,6 +1,7 @@
 // recordings.h: every recording that the game plays.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,20 +17,29 @@ enum class Kind {
   mixed,   // music with a voice mixed in
 };
 
+// "speech", "prompt", "effect", "music", "mixed": a kind as the sound-pack
+// tool prints it.
+std::string_view kind_name(Kind kind);
+
+// How long a recording may last, in seconds.
+struct Length {
+  double min_seconds = 0;
+  double max_seconds = std::numeric_limits<double>::infinity();
+};
+
+// The sound of a right key must end before the next key of fast typing.
+inline constexpr Length kEnterLength{0, 0.150};
+// The menu music is looped for as long as a menu is open.
+inline constexpr Length kMenuMusicLength{20, 40};
+
 struct Recording {
   std::string name;     // base name: "enter", "7", "lshift"
   std::string purpose;  // what the game plays it for, in sentences, told to pack makers
   Kind kind;
   bool optional;  // a pack may leave it out
-  // Limits a recording is made to: it lasts at least `shortest` seconds and
-  // less than `longest`, and has `channels` channels; 0 sets no limit.
-  double shortest = 0;
-  double longest = 0;
-  int channels = 0;
+  Length length;  // any, unless the game needs it shorter or longer
+  int channels = 0;  // any number, unless the game needs these
 };
-
-// The words of a kind, for people and scripts: "speech", "prompt", ...
-const char* kind_name(Kind kind);
 
 // Every recording the game can play, each once: the ones a pack must hold,
 // in the order of needed_recordings(), then the optional ones ("and",

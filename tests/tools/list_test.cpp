@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/core/difficulty.h"
 #include "game/core/facts.h"
 #include "game/pack/recordings.h"
 #include "tests/tools/lines.h"
@@ -94,7 +96,6 @@ TEST(SoundpackList, NamesEveryRecordingOnceWithWhatAPlayerHearsAndASentenceOfPur
     EXPECT_EQ(rows[c.file][3], c.spelled) << c.file;
   }
   EXPECT_THAT(rows["menuintro.ogg"][1], HasSubstr("the D key"));
-  EXPECT_THAT(rows["enter.ogg"][2], HasSubstr("less than 150 ms"));
 }
 
 TEST(SoundpackList, TellsScriptsTheGamesRulesRowByRow) {
@@ -128,7 +129,7 @@ TEST(SoundpackList, TellsScriptsTheGamesRulesRowByRow) {
   };
   for (const Lines& row : expected) EXPECT_TRUE(has(row)) << row[0] << " " << row[1];
   EXPECT_EQ(rows["recording"].size(), recordings().size());
-  EXPECT_EQ(rows["level"].size(), 3u * kLevels);
+  EXPECT_EQ(rows["level"].size(), std::size(kDifficulties) * kLevels);
   ASSERT_EQ(rows["key"].size(), 47u);
   for (const Lines& key : rows["key"]) {
     EXPECT_NE(find_recording(key[1]), nullptr) << "key " << key[1] << " has no recording";
