@@ -30,8 +30,12 @@ import numpy as np
 
 from capture import BACKGROUND, RATE, Capture, Heard, Occurrence, decode
 from speech_ear import SpeechPack
-from xvfb import start_xvfb
 from zindrel_recipe import rules
+
+# The helpers the by-ear tests share with the benchmarks.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "harness"))
+from xvfb import start_xvfb  # noqa: E402
 
 # The game's rules (caption, window, levels, announcements), asked of the
 # sound-pack tool in main().

@@ -1,4 +1,4 @@
-// lines.h: the tool's output as lines, for the tool's tests.
+// lines.h: a tool's output as the lines it printed.
 #pragma once
 
 #include <sstream>
