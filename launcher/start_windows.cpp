@@ -19,24 +19,6 @@ namespace {
   throw Error(what + ": " + system_message(GetLastError()));
 }
 
-// One argument as the child's command line parser reads it back: quoted,
-// with the backslashes before a quote doubled.
-std::wstring quoted(const std::wstring& arg) {
-  std::wstring out = L"\"";
-  std::size_t slashes = 0;
-  for (wchar_t c : arg) {
-    if (c == L'\\') {
-      ++slashes;
-      continue;
-    }
-    out.append(c == L'"' ? 2 * slashes + 1 : slashes, L'\\');
-    slashes = 0;
-    out.push_back(c);
-  }
-  out.append(2 * slashes, L'\\');
-  return out + L"\"";
-}
-
 // A job that ends the game when its last handle closes, which is when the
 // launcher ends, however it ends: the game never plays on with its folder
 // gone. Null if the system cannot make one; the game then runs without.
@@ -56,7 +38,9 @@ HANDLE make_job() {
 // Runs `game` in `folder` with the launcher's standard streams and returns
 // its exit status.
 int run(const fs::path& game, const fs::path& folder) {
-  std::wstring command = quoted(game.wstring());
+  // The command line is the program's name alone, quoted for its spaces; a
+  // Windows file name holds no quote to escape.
+  std::wstring command = L"\"" + game.wstring() + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION child{};
