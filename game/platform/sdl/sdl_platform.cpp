@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "game/core/environment.h"
 #include "game/core/error.h"
 #include "game/core/regular_file.h"
 #include "game/pack/ogg_complete.h"
@@ -107,8 +108,8 @@ void SdlPlatform::start_video() {
   // Docks and window switchers name the window by its class, which would
   // otherwise be the program's file name, "run". A class set by the player
   // stands.
-  setenv("SDL_VIDEO_X11_WMCLASS", "zindrel", 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel", 0);
+  set_default_env("SDL_VIDEO_X11_WMCLASS", "zindrel");
+  set_default_env("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw Error(std::string("cannot start the video: ") + SDL_GetError());
   }
@@ -285,6 +286,25 @@ void SdlPlatform::play_music(double start_seconds) {
 }
 
 void SdlPlatform::halt_music() { Mix_HaltMusic(); }
+
+void SdlPlatform::wait(double deadline, int channel) {
+  block(deadline, channel, false);
+}
+
+bool SdlPlatform::wait_for_quit(double deadline) {
+  return block(deadline, kNoChannel, true);
+}
+
+bool SdlPlatform::event_pending(bool only_quit) {
+  SDL_PumpEvents();
+  SDL_Event event;
+  return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT,
+                        only_quit ? Uint32{SDL_QUITMASK} : SDL_ALLEVENTS) > 0;
+}
+
+bool SdlPlatform::sound_ended(int channel) {
+  return channel != kNoChannel && (!audio_open_ || Mix_Playing(channel) == 0);
+}
 
 double SdlPlatform::now() {
   using namespace std::chrono;
