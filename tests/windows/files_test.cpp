@@ -62,6 +62,11 @@ TEST(WindowsFiles, AFolderNamedInAnyScriptIsReadAndOnlyRegularFilesAre) {
     EXPECT_EQ(testing::error_of([&] { sdl.read_file(c.path, 2048); }), c.error)
         << c.path;
   }
+  // The help is named from the game's folder, which is the player's to name.
+  const fs::path before = fs::current_path();
+  fs::current_path(scratch.folder);
+  EXPECT_EQ(sdl.working_directory(), scratch.utf8);
+  fs::current_path(before);
   EXPECT_EQ(testing::error_of([&] { sdl.open_document(dir + "voices"); }),
             dir + "voices: cannot open the document: is a folder, not a file");
 }

@@ -316,7 +316,10 @@ int SdlPlatform::random(int low, int high) {
 }
 
 std::string SdlPlatform::working_directory() {
-  return std::filesystem::current_path().string();
+  // In UTF-8, as the game's file calls take names, with any standard
+  // library: with some, string() gives the Windows code page instead.
+  const std::u8string folder = std::filesystem::current_path().u8string();
+  return std::string(folder.begin(), folder.end());
 }
 
 std::vector<std::uint8_t> SdlPlatform::read_file(const std::string& path,
