@@ -5,6 +5,7 @@
 // through a pipe, so without the dialog a player from a shortcut gets).
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <filesystem>
 
@@ -84,6 +85,7 @@ struct Installed {
     fs::create_directories(folder / "voices");
     fs::create_directories(mine);
     fs::copy_file(ZINDREL_LAUNCHER, folder / "zindrel.exe");
+    fs::copy_file(ZINDREL_GAME, folder / "run.exe");
     for (const char* name : {"sounds.dat", "countdown.ogg", "readme.txt"}) {
       fs::copy_file(fs::path(ZINDREL_DATA) / name, folder / name);
     }
@@ -111,6 +113,82 @@ TEST(WindowsLauncher, AVoiceNotFoundEndsItWithOneLineNamingWhereItLooked) {
                          utf8(game.appdata / "Zindrel" / "voices" / "nothere") +
                          " or " + utf8(game.folder / "voices" / "nothere") + "\r\n");
   EXPECT_EQ(ran.out, "");
+}
+
+// SDL's window, of the process `pid`, once it is open.
+HWND game_window(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    HWND found = nullptr;
+  } search{pid};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t name[32] = L"";
+        GetClassNameW(window, name, 32);
+        if (owner != s->pid || std::wstring(name) != L"SDL_app") return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The game's process among the launcher's children, once it is started.
+DWORD child_of(DWORD parent) {
+  HANDLE all = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  DWORD found = 0;
+  for (BOOL more = Process32FirstW(all, &entry); more && found == 0;
+       more = Process32NextW(all, &entry)) {
+    if (entry.th32ParentProcessID == parent) found = entry.th32ProcessID;
+  }
+  CloseHandle(all);
+  return found;
+}
+
+TEST(WindowsLauncher, PlaysAPackMissingFilesFromAPrivateFolderRemovedAtTheEnd) {
+  const Installed game;
+  SetEnvironmentVariableW(L"APPDATA", game.appdata.c_str());
+  SetEnvironmentVariableW(L"SDL_VIDEODRIVER", L"windib");  // a window to close
+  const fs::path program = game.folder / "zindrel.exe";
+  std::wstring command = L"\"" + program.wstring() + L"\" --voice mine";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION launcher{};
+  ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr,
+                             FALSE, 0, nullptr, nullptr, &startup, &launcher));
+  CloseHandle(launcher.hThread);
+  // The game takes a moment to start under Wine; it is looked for until it
+  // has a window, or the launcher ends.
+  HWND window = nullptr;
+  for (int tries = 0; window == nullptr && tries < 300; ++tries) {
+    if (WaitForSingleObject(launcher.hProcess, 100) == WAIT_OBJECT_0) break;
+    if (const DWORD pid = child_of(launcher.dwProcessId)) window = game_window(pid);
+  }
+  const fs::path folder = fs::temp_directory_path() /
+                          ("zindrel-" + std::to_string(launcher.dwProcessId) + "-0");
+  if (window != nullptr) {
+    for (const char* name : {"sounds.dat", "countdown.ogg", "readme.txt"}) {
+      EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
+    }
+    EXPECT_EQ(fs::file_size(folder / "readme.txt"),
+              fs::file_size(game.folder / "readme.txt"));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  }
+  const bool ended = WaitForSingleObject(launcher.hProcess, 20000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(launcher.hProcess, 1);
+  DWORD status = 1;
+  GetExitCodeProcess(launcher.hProcess, &status);
+  CloseHandle(launcher.hProcess);
+  SetEnvironmentVariableW(L"SDL_VIDEODRIVER", L"dummy");
+  ASSERT_NE(window, nullptr) << "the game's window never opened";
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(status, 0u);
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 }  // namespace
