@@ -3,10 +3,12 @@
 // file (a folder, a device, a missing file, a name that is not text) is
 // refused with one clear reason.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "game/core/windows_text.h"
 #include "game/platform/sdl/sdl_platform.h"
 #include "tests/support/errors.h"
 
@@ -69,6 +71,29 @@ TEST(WindowsFiles, AFolderNamedInAnyScriptIsReadAndOnlyRegularFilesAre) {
   fs::current_path(before);
   EXPECT_EQ(testing::error_of([&] { sdl.open_document(dir + "voices"); }),
             dir + "voices: cannot open the document: is a folder, not a file");
+}
+
+// The help goes to the program chosen for text (Notepad, unless the player
+// chose otherwise), and the game does not wait for it.
+TEST(WindowsFiles, TheHelpOpensInTheProgramChosenForText) {
+  const Scratch scratch;
+  std::ofstream(scratch.folder / "readme.txt") << "Zindrel\r\n";
+  SdlPlatform sdl;
+  sdl.open_document(scratch.utf8 + "\\readme.txt");
+  // The viewer starts on its own; it is looked for until it shows the file.
+  HWND notepad = nullptr;
+  std::wstring title;
+  for (int tries = 0; title.find(L"readme") == std::wstring::npos && tries < 100;
+       ++tries) {
+    Sleep(100);
+    notepad = FindWindowW(L"Notepad", nullptr);
+    wchar_t text[256] = L"";
+    if (notepad != nullptr) GetWindowTextW(notepad, text, 256);
+    title = text;
+  }
+  ASSERT_NE(notepad, nullptr) << "no Notepad window opened";
+  EXPECT_NE(title.find(L"readme"), std::wstring::npos) << narrow(title);
+  PostMessageW(notepad, WM_CLOSE, 0, 0);
 }
 
 }  // namespace
