@@ -105,14 +105,29 @@ TEST(WindowsLauncher, ListsTheInstalledVoiceAndThePlayersOwn) {
                          utf8(game.mine) + "\r\n");
 }
 
-TEST(WindowsLauncher, AVoiceNotFoundEndsItWithOneLineNamingWhereItLooked) {
+TEST(WindowsLauncher, AVoiceThatCannotBePlayedEndsItWithOneLine) {
   const Installed game;
-  const Ran ran = run(game.folder / "zindrel.exe", L"--voice nothere", game.appdata);
-  EXPECT_EQ(ran.status, 1u);
-  EXPECT_EQ(ran.err, "zindrel: voice pack \"nothere\" not found in " +
-                         utf8(game.appdata / "Zindrel" / "voices" / "nothere") +
-                         " or " + utf8(game.folder / "voices" / "nothere") + "\r\n");
-  EXPECT_EQ(ran.out, "");
+  // A pack whose archive is a folder, in the player's voices.
+  const fs::path broken = game.appdata / "Zindrel" / "voices" / "broken";
+  fs::create_directories(broken / "sounds.dat");
+  const struct {
+    std::wstring args;
+    std::string line;
+  } cases[] = {
+      {L"--voice nothere",
+       "voice pack \"nothere\" not found in " +
+           utf8(game.appdata / "Zindrel" / "voices" / "nothere") + " or " +
+           utf8(game.folder / "voices" / "nothere")},
+      {L"--voice broken",
+       "voice pack \"broken\" cannot be played: " + utf8(broken / "sounds.dat") +
+           ": cannot open the sound archive: is a folder, not a file"},
+  };
+  for (const auto& c : cases) {
+    const Ran ran = run(game.folder / "zindrel.exe", c.args, game.appdata);
+    EXPECT_EQ(ran.status, 1u);
+    EXPECT_EQ(ran.err, "zindrel: " + c.line + "\r\n");
+    EXPECT_EQ(ran.out, "");
+  }
 }
 
 // SDL's window, of the process `pid`, once it is open.
