@@ -1,6 +1,6 @@
 // sdl_platform.h: the real platform, on SDL 1.2 and SDL_mixer. Its start-up,
 // window and events are in sdl_platform.cpp, the sound output in
-// sdl_sound.cpp, waiting in sdl_wait.cpp.
+// sdl_sound.cpp, waiting in sdl_wait.cpp (windows_wait.cpp on Windows).
 #pragma once
 
 #include <array>
