@@ -102,6 +102,7 @@ class Pack:
     LENGTHS = {"intro": 0.6, "thanks": 0.5, "levelup": 0.3, "wrong": 0.3,
                "lose": 0.4}
     numbers = frozenset()  # no whole-number recordings: tens and units
+    COUNTDOWN = 30  # seconds of the countdown track
 
     def __init__(self, run, soundpack, folder):
         self.folder = folder
@@ -123,7 +124,7 @@ class Pack:
             done = [pool.submit(write_ogg, jobs[n], jobs[n + "@"])
                     for n in names]
             done.append(pool.submit(write_ogg, countdown,
-                                    tone(10, 30, 0.08, gap=0)))
+                                    tone(10, self.COUNTDOWN, 0.08, gap=0)))
             for d in done:
                 d.result()
             decoded = dict(zip(names, pool.map(decode,
@@ -321,6 +322,17 @@ class Game:
         except BaseException:
             self.close()
             raise
+
+    def relisten(self, label):
+        """After the server came back: a new recorder on its monitor, and
+        an ear on what it records."""
+        if self.recorder.poll() is None:
+            self.recorder.terminate()
+            self.recorder.wait()
+        self.ear.stop()
+        self.capture = os.path.join(self.args.work, label + ".raw")
+        self.recorder = self.server.record(self.capture)
+        self.ear = self.pack.ear(self.capture)
 
     def fail(self, message):
         raise Heard("%s: %s" % (self.label, message))
