@@ -77,10 +77,10 @@ class Server:
         self.recorders = []
         self.log = open(os.path.join(self.folder, "server.log"), "w+")
 
-    def _popen(self, command, **how):
+    def _popen(self, command, env=None, **how):
         """Popen, with a missing program told as a failure to start."""
         try:
-            return subprocess.Popen(command, env=self.env,
+            return subprocess.Popen(command, env=env or self.env,
                                     stdin=subprocess.DEVNULL, **how)
         except OSError as e:
             self.close()
@@ -110,18 +110,18 @@ class Server:
             time.sleep(0.02)
         self._fail(what + " (no answer within %.0f s)" % START_WITHIN)
 
-    def _sink_ready(self):
+    def _sink_ready(self, env=None):
         out = subprocess.run(["pactl", "list", "short", "sinks"],
-                             env=self.env, stdout=subprocess.PIPE,
+                             env=env or self.env, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, text=True)
         return out.returncode == 0 and any(
             line.split()[1:2] == [SINK] for line in out.stdout.splitlines())
 
-    def _parec(self, out):
+    def _parec(self, out, env=None):
         return self._popen(
             ["parec", "--device=%s.monitor" % SINK, "--raw",
              "--format=s16le", "--rate=%d" % RATE, "--channels=2",
-             "--latency-msec=5"], stdout=out, stderr=self.log)
+             "--latency-msec=5"], env=env, stdout=out, stderr=self.log)
 
     def record(self, path):
         """Starts recording the sink's monitor into `path`, raw; gives the
@@ -131,13 +131,13 @@ class Server:
         self.recorders.append(proc)
         return proc
 
-    def _keep_low_latency(self):
+    def _keep_low_latency(self, env):
         """PulseAudio's null sink, with no client asking for a short
         latency, plays in blocks of 2 s: the first client to come waits
         for the block under way to end. One listener that stays on its
         monitor and asks for 5 ms keeps the sink's blocks short; returns
         once the monitor flows."""
-        keeper = self._parec(subprocess.PIPE)
+        keeper = self._parec(subprocess.PIPE, env)
         self.procs.append(keeper)
         flowing = threading.Event()
 
@@ -179,17 +179,22 @@ class Server:
 class PulseAudio(Server):
     name = "pulseaudio"
 
-    def __init__(self, failure):
+    def __init__(self, failure, quantum=None):
         super().__init__(failure)
+        # Clients reach the server on `socket`, which opens only once the
+        # sink plays in short blocks; until then only `inner` answers.
         self.socket = os.path.join(self.runtime, "pulse", "native")
         self.env["PULSE_SERVER"] = "unix:" + self.socket
+        self.inner = dict(self.env, PULSE_SERVER="unix:" + os.path.join(
+            self.folder, "inner"))
         self.script = os.path.join(self.folder, "default.pa")
         with open(self.script, "w") as f:
             f.write("load-module module-native-protocol-unix "
                     "auth-anonymous=1 socket=%s\n"
                     "load-module module-null-sink sink_name=%s "
                     "rate=%d channels=2\n"
-                    "set-default-sink %s\n" % (self.socket, SINK, RATE, SINK))
+                    "set-default-sink %s\n" % (
+                        self.inner["PULSE_SERVER"][5:], SINK, RATE, SINK))
         self.start()
 
     def start(self):
@@ -202,8 +207,15 @@ class PulseAudio(Server):
                      "--exit-idle-time=-1", "--realtime=no",
                      "--high-priority=no", "--disable-shm=no",
                      "--log-target=stderr", "--log-level=error"])
+        self._ready("PulseAudio", lambda: self._sink_ready(self.inner))
+        self._keep_low_latency(self.inner)
+        opened = subprocess.run(
+            ["pactl", "load-module", "module-native-protocol-unix",
+             "auth-anonymous=1", "socket=" + self.socket], env=self.inner,
+            stdout=subprocess.DEVNULL, stderr=self.log)
+        if opened.returncode != 0:
+            self._fail("PulseAudio's socket for its clients")
         self._ready("PulseAudio", self._sink_ready)
-        self._keep_low_latency()
 
 
 class PipeWire(Server):
@@ -214,12 +226,22 @@ class PipeWire(Server):
 
     name = "pipewire"
 
-    def __init__(self, failure):
+    def __init__(self, failure, quantum=1024):
         super().__init__(failure)
         conf = os.path.join(self.env["XDG_CONFIG_HOME"], "pipewire",
                             "pipewire.conf.d")
         os.makedirs(conf)
         with open(os.path.join(conf, "zindrel-sink.conf"), "w") as f:
+            # The game's rate throughout, so that nothing is resampled;
+            # `quantum` frames a period, long for a busy machine (None:
+            # PipeWire's own choice, as on a desktop).
+            f.write("context.properties = { default.clock.rate = %d\n"
+                    "  default.clock.allowed-rates = [ %d ]\n" % (RATE, RATE))
+            if quantum:
+                f.write("  default.clock.quantum = %d\n"
+                        "  default.clock.min-quantum = %d\n"
+                        % (quantum, quantum))
+            f.write("}\n")
             f.write("context.objects = [\n"
                     "  { factory = adapter args = {\n"
                     "      factory.name = support.null-audio-sink\n"
@@ -234,39 +256,17 @@ class PipeWire(Server):
         self.start()
 
     def _start_bus(self):
-        config = os.path.join(self.folder, "bus.conf")
-        with open(config, "w") as f:
-            f.write('<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus '
-                    'Bus Configuration 1.0//EN" "http://www.freedesktop.org/'
-                    'standards/dbus/1.0/busconfig.dtd">\n<busconfig>\n'
-                    "  <type>session</type>\n"
-                    "  <listen>unix:path=%s</listen>\n"
-                    "  <auth>EXTERNAL</auth>\n"
-                    '  <policy context="default">\n'
-                    '    <allow send_destination="*" eavesdrop="true"/>\n'
-                    '    <allow eavesdrop="true"/>\n'
-                    '    <allow own="*"/>\n'
-                    "  </policy>\n</busconfig>\n"
-                    % os.path.join(self.folder, "bus"))
-        read_end, write_end = os.pipe()
-        try:
-            self.bus = self._popen(
-                ["dbus-daemon", "--nofork", "--nopidfile",
-                 "--config-file=" + config, "--print-address=%d" % write_end],
-                pass_fds=(write_end,), stdout=self.log, stderr=self.log)
-        finally:
-            os.close(write_end)
-        address = b""
+        """A session bus of our own, at a socket in the folder."""
+        path = os.path.join(self.folder, "bus")
+        self.bus = self._popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+             "--address=unix:path=" + path], stdout=self.log, stderr=self.log)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + path
         deadline = time.monotonic() + START_WITHIN
-        while not address.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_end, 256)
-            if not chunk:
-                break
-            address += chunk
-        os.close(read_end)
-        if not address.strip():
-            self._fail("the session bus for WirePlumber")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+        while not os.path.exists(path):
+            if self.bus.poll() is not None or time.monotonic() > deadline:
+                self._fail("the session bus for WirePlumber")
+            time.sleep(0.02)
 
     def start(self):
         """Starts PipeWire, WirePlumber and pipewire-pulse (again) and
@@ -295,6 +295,6 @@ class PipeWire(Server):
 SERVERS = {"pulseaudio": PulseAudio, "pipewire": PipeWire}
 
 
-def start(name, failure):
+def start(name, failure, **options):
     """Starts the server named `name` ("pulseaudio" or "pipewire")."""
-    return SERVERS[name](failure)
+    return SERVERS[name](failure, **options)

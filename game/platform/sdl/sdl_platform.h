@@ -1,14 +1,12 @@
 // sdl_platform.h: the real platform, on SDL 1.2 and SDL_mixer.
 #pragma once
 
-#include <array>
 #include <random>
 #include <vector>
 
 #include "game/platform/platform.h"
-
-struct Mix_Chunk;
-struct _Mix_Music;
+#include "game/platform/sdl/sdl_mixer.h"
+#include "game/platform/sound_keeper.h"
 
 namespace zindrel {
 
@@ -56,26 +54,21 @@ class SdlPlatform : public Platform {
   static void check_decodes(std::span<const std::uint8_t> data);
 
  private:
-  void release_sounds();
-
   // Waiting (sdl_wait.cpp). The mixer's thread and the signal handlers
   // wake a blocked wait through one pipe; the window's events come on the
   // X connection's descriptor when there is one.
   bool block(double deadline, int channel, bool only_quit);
-  void watch_channels();   // after the mixer is open
+  static void make_wake_pipe();
+  static void channel_ended(int channel);  // on the mixer's thread
   void watch_signals();       // once SDL has put in its own handlers
   void find_window_events();  // once the window is open
   void unwatch_video();       // before SDL stops the video
   void* display_ = nullptr;   // the X display, when the window is on X
   int window_fd_ = -1;        // its connection's descriptor, or -1
 
-  // The decoded sound each channel was last given; freed once the channel
-  // is found idle or is given another sound.
-  std::array<Mix_Chunk*, kMixerChannels> sounds_{};
-  _Mix_Music* music_ = nullptr;
-  std::vector<std::uint8_t> music_bytes_;  // what music_ streams from
-  int frame_bytes_ = 4;  // one sample frame of the output, all channels
-  bool audio_open_ = false;
+  // The sound output, and what should be sounding on it (sound_keeper.h).
+  SdlMixer mixer_;
+  SoundKeeper keeper_;
   bool shut_down_ = false;
   std::mt19937 random_;
 };

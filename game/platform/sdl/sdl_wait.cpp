@@ -6,13 +6,14 @@
 // when SDL turns a signal into a close request. Events the game posts itself
 // are on SDL's queue before any wait begins, so a look at the queue finds
 // them. Where the window has no descriptor (a driver without X), the wait
-// polls the pipe in short steps instead.
+// polls the pipe in steps of 40 ms instead. While the sound output is open,
+// or lost, a wait also wakes once a second to look at it (sound_keeper.h).
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -29,9 +30,9 @@
 namespace zindrel {
 namespace {
 
-// Where no descriptor tells of the window's events: as often as the game's
-// loops looked before they could block.
-constexpr int kStepMilliseconds = 1;
+// Where no descriptor tells of the window's events, a wait looks at them
+// this often: fewer than 30 times a second, for a key at most this late.
+constexpr int kStepMilliseconds = 40;
 
 // The pipe's ends; made once per process and kept open until it ends, since
 // the mixer's thread and signal handlers may write at any moment.
@@ -69,9 +70,6 @@ void drain() {
   }
 }
 
-// Runs on the mixer's thread, under its lock: it may only write the pipe.
-extern "C" void channel_finished(int) { wake(); }
-
 // SDL's handlers for the signals that ask the game to stop, which ours
 // runs first. SDL's handler puts itself back, so ours does so after it.
 constexpr std::array<int, 2> kStopSignals = {SIGINT, SIGTERM};
@@ -108,10 +106,10 @@ int milliseconds_until(double deadline, double now) {
 
 }  // namespace
 
-void SdlPlatform::watch_channels() {
-  make_pipe();
-  Mix_ChannelFinished(channel_finished);
-}
+void SdlPlatform::make_wake_pipe() { make_pipe(); }
+
+// Runs on the mixer's thread, under its lock: it may only write the pipe.
+void SdlPlatform::channel_ended(int) { wake(); }
 
 void SdlPlatform::watch_signals() {
   make_pipe();
@@ -165,14 +163,22 @@ bool SdlPlatform::wait_for_quit(double deadline) {
 }
 
 bool SdlPlatform::block(double deadline, int channel, bool only_quit) {
+  // The watched sound ends by its length at the latest, even on an output
+  // that stopped without a word.
+  if (channel != kNoChannel) deadline = std::min(deadline, keeper_.ends(channel));
   while (true) {
     // Drained before the queue is looked at: a wake-up that comes after
     // the look stays in the pipe and ends the poll below.
     drain();
     if (event_pending(only_quit)) return true;
-    if (channel != kNoChannel && (!audio_open_ || Mix_Playing(channel) == 0)) {
-      return false;
+    double at = now();
+    // About once a second, whether the sound output is still there, and
+    // if it was lost, whether it can be opened again.
+    if (at >= keeper_.next_check()) {
+      keeper_.check();
+      at = now();
     }
+    if (channel != kNoChannel && !keeper_.playing(channel)) return false;
 #if ZINDREL_X11 && defined(SDL_VIDEO_DRIVER_X11)
     // Events that Xlib has read already do not show on the descriptor.
     auto* display = static_cast<Display*>(display_);
@@ -180,9 +186,8 @@ bool SdlPlatform::block(double deadline, int channel, bool only_quit) {
       continue;
     }
 #endif
-    const double at = now();
     if (at >= deadline) return false;
-    int timeout = milliseconds_until(deadline, at);
+    int timeout = milliseconds_until(std::min(deadline, keeper_.next_check()), at);
     const bool stepping = window_fd_ < 0;
     if (stepping && (timeout < 0 || timeout > kStepMilliseconds)) {
       timeout = kStepMilliseconds;
