@@ -21,7 +21,7 @@ import time
 
 import numpy as np
 
-from xgame import Failed, find_window
+from xgame import Failed, caption, find_window
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "tests", "harness"))
@@ -125,7 +125,7 @@ def heard(build, display, server_name, keys):
             [os.path.join(build, "tests", "harness", "scripted_game")],
             cwd=os.path.join(work, "play"), env=env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        find_window(env, proc)
+        find_window(env, proc, caption(build))
         time.sleep(2.0)  # the menu's introduction is over
         x = xdisplay.Display(display.name)
         times = []

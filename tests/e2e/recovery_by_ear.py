@@ -25,10 +25,12 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "harness"))
+import play_by_ear  # noqa: E402
 import sound_servers  # noqa: E402
+from zindrel_recipe import rules  # noqa: E402
 from play_by_ear import (RATE, SKIPPED, Display, Game, Heard, Pack,  # noqa
                          announcement, check, choose, closed_by_request,
-                         cut_short, opening, start_level, step)
+                         cut_short, limit, opening, start_level, step)
 
 OUTAGE = 3.0  # seconds the server stays away
 BACK_WITHIN = 2.0  # seconds from the server's return to the game's sound
@@ -116,7 +118,7 @@ def in_a_level(args, pack, display):
         first = choose(game, [], "playhole", "thisislevel",
                        "the replay-mode menu")
         after = game.press("return", "Return in an announcement")
-        cut_short(game, first, announcement(1, 100, 2), after,
+        cut_short(game, first, announcement(1, *limit("easy", 1)), after,
                   "Return during the announcement")
         items, begin = start_level(game, 2, "the level")
         countdown = [o for o in game.ear.heard if o.name == "countdown" and
@@ -156,6 +158,11 @@ def main():
     parser.add_argument("--keep", help="keep the pack and captures here")
     args = parser.parse_args()
     args.run, args.soundpack = map(os.path.abspath, (args.run, args.soundpack))
+    try:
+        play_by_ear.RULES = rules.ask(args.soundpack)
+    except rules.RulesError as e:
+        print("FAIL: %s" % e)
+        return 1
     args.work = args.keep or tempfile.mkdtemp(prefix="zindrel-recovery-")
     os.makedirs(args.work, exist_ok=True)
     display = args.server = None

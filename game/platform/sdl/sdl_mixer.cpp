@@ -4,10 +4,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef _WIN32
 #include <dlfcn.h>
-#include <strings.h>
+#endif
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -41,11 +43,19 @@ extern "C" void mixed(void*, Uint8*, int) { last_mix = seconds_now(); }
 using DeviceStatus = int (*)(std::uint32_t);
 constexpr std::uint32_t kLegacyDevice = 1;
 constexpr int kDeviceStopped = 0, kDevicePlaying = 1;
-DeviceStatus find_device_status() {
+// A function of the SDL 2 library already loaded under SDL 1.2, if it is.
+void* sdl2_function(const char* name) {
+#ifdef _WIN32
+  (void)name;
+  return nullptr;
+#else
   void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-  if (sdl2 == nullptr) return nullptr;
+  return sdl2 == nullptr ? nullptr : dlsym(sdl2, name);
+#endif
+}
+DeviceStatus find_device_status() {
   return reinterpret_cast<DeviceStatus>(
-      dlsym(sdl2, "SDL_GetAudioDeviceStatus"));
+      sdl2_function("SDL_GetAudioDeviceStatus"));
 }
 DeviceStatus device_status = nullptr;  // set when it answers for our device
 
@@ -55,6 +65,7 @@ DeviceStatus device_status = nullptr;  // set when it answers for our device
 extern "C" void quiet_alsa(const char*, int, const char*, int, const char*,
                            ...) {}
 void quieten_alsa() {
+#ifndef _WIN32
   static bool done = false;
   if (done) return;
   done = true;
@@ -64,14 +75,18 @@ void quieten_alsa() {
   auto set = reinterpret_cast<SetHandler>(
       dlsym(alsa, "snd_lib_error_set_handler"));
   if (set != nullptr) set(quiet_alsa);
+#endif
 }
 
 // "ALSA: why" for the driver called ALSA, whose own message may begin
 // with its name already.
 std::string told(const char* name, const std::string& why) {
   const std::size_t n = std::strlen(name);
-  const bool named = why.size() > n + 1 && strncasecmp(why.c_str(), name, n) == 0 &&
-                     why[n] == ':';
+  bool named = why.size() > n + 1 && why[n] == ':';
+  for (std::size_t i = 0; named && i < n; ++i) {
+    named = std::tolower(static_cast<unsigned char>(why[i])) ==
+            std::tolower(static_cast<unsigned char>(name[i]));
+  }
   return std::string(name) + ": " + (named ? why.substr(n + 2) : why);
 }
 
@@ -83,12 +98,8 @@ std::string told(const char* name, const std::string& why) {
 void forget_failed_start() {
   using InitSubSystem = int (*)(std::uint32_t);
   constexpr std::uint32_t kSdl2Events = 0x4000;
-  static const InitSubSystem init = [] {
-    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-    return sdl2 == nullptr ? nullptr
-                           : reinterpret_cast<InitSubSystem>(
-                                 dlsym(sdl2, "SDL_InitSubSystem"));
-  }();
+  static const auto init =
+      reinterpret_cast<InitSubSystem>(sdl2_function("SDL_InitSubSystem"));
   if (init != nullptr) init(kSdl2Events);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -96,6 +107,9 @@ void forget_failed_start() {
 // SDL_AUDIODRIVER set for one open, and put back as it was afterwards.
 class DriverAsked {
  public:
+#ifdef _WIN32
+  explicit DriverAsked(const char*) {}  // one driver there: the system's own
+#else
   explicit DriverAsked(const char* driver) {
     if (driver == nullptr) return;
     if (const char* was = std::getenv("SDL_AUDIODRIVER")) was_ = was;
@@ -110,6 +124,7 @@ class DriverAsked {
       unsetenv("SDL_AUDIODRIVER");
     }
   }
+#endif
   DriverAsked(const DriverAsked&) = delete;
   DriverAsked& operator=(const DriverAsked&) = delete;
 
@@ -149,6 +164,9 @@ void SdlMixer::open() {
     return;
   }
   const char* asked = std::getenv("SDL_AUDIODRIVER");
+#ifdef _WIN32
+  if (asked == nullptr || *asked == '\0') asked = "default";
+#endif
   if (asked != nullptr && *asked != '\0') {
     try {
       open_with(nullptr);
@@ -231,7 +249,6 @@ void SdlMixer::open_with(const char* driver) {
   open_ = true;
   last_mix = seconds_now();
   Mix_SetPostMix(mixed, nullptr);
-  Mix_ChannelFinished(on_finished_);
   static const DeviceStatus status = find_device_status();
   device_status =
       status != nullptr && status(kLegacyDevice) == kDevicePlaying ? status

@@ -14,8 +14,7 @@ namespace zindrel {
 
 class SdlMixer : public Mixer {
  public:
-  // `on_finished` runs on the mixer's thread whenever a channel ends.
-  explicit SdlMixer(void (*on_finished)(int)) : on_finished_(on_finished) {}
+  SdlMixer() = default;
   ~SdlMixer() override;
   SdlMixer(const SdlMixer&) = delete;
   SdlMixer& operator=(const SdlMixer&) = delete;
@@ -49,7 +48,6 @@ class SdlMixer : public Mixer {
   void free_all();
 
   AudioFormat format_;
-  void (*on_finished_)(int);
   std::string driver_;  // what the first open found, for the next ones
   bool open_ = false;
   int frame_bytes_ = 4, frequency_ = 0;

@@ -1,4 +1,6 @@
-// sdl_platform.cpp: the game's platform on SDL 1.2 and SDL_mixer.
+// sdl_platform.cpp: the game's platform on SDL 1.2: start-up and shut-down,
+// the window and its events, and the rest of the machine. The sound output
+// is in sdl_sound.cpp, waiting in sdl_wait.cpp.
 #include "game/platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "game/core/environment.h"
 #include "game/core/error.h"
 #include "game/core/regular_file.h"
 #include "game/platform/opener/opener.h"
@@ -19,10 +22,6 @@ namespace {
 
 static_assert(kKeyDownEvent == SDL_KEYDOWN && kQuitEvent == SDL_QUIT &&
               kUserEvent == SDL_USEREVENT);
-
-// The countdown track is read whole before the mixer streams it; a few
-// minutes of music at a high bit rate fit many times over.
-constexpr std::uint64_t kMaxMusicBytes = 16u << 20;
 
 // SDL's video drivers whose window exists nowhere and gets no keys. SDL
 // 1.2's "dummy" is served by SDL 2's "offscreen", so either name asks for
@@ -45,8 +44,7 @@ bool keyless_asked_for() {
 }  // namespace
 
 SdlPlatform::SdlPlatform()
-    : mixer_(channel_ended),
-      keeper_(mixer_, [this] { return now(); },
+    : keeper_(mixer_, [this] { return now(); },
               [](const std::string& line) {
                 std::fprintf(stderr, "zindrel: %s\n", line.c_str());
               }),
@@ -56,18 +54,12 @@ SdlPlatform::~SdlPlatform() {
   if (!shut_down_) shut_down();
 }
 
-void SdlPlatform::open_audio(const AudioFormat& f) {
-  mixer_.use(f);
-  make_wake_pipe();
-  keeper_.open();
-}
-
 void SdlPlatform::start_video() {
   // Docks and window switchers name the window by its class, which would
   // otherwise be the program's file name, "run". A class set by the player
   // stands.
-  setenv("SDL_VIDEO_X11_WMCLASS", "zindrel", 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel", 0);
+  set_default_env("SDL_VIDEO_X11_WMCLASS", "zindrel");
+  set_default_env("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw Error(std::string("cannot start the video: ") + SDL_GetError());
   }
@@ -145,50 +137,20 @@ void SdlPlatform::flush_streams() {
   std::fflush(stderr);
 }
 
-void SdlPlatform::check_decodes(std::span<const std::uint8_t> data) {
-  SdlMixer::check_decodes(data);
+void SdlPlatform::wait(double deadline, int channel) {
+  block(deadline, channel, false);
 }
 
-void SdlPlatform::play_sound(int channel, std::span<const std::uint8_t> data,
-                             int repeats) {
-  keeper_.play_sound(channel, data, repeats);
+bool SdlPlatform::wait_for_quit(double deadline) {
+  return block(deadline, kNoChannel, true);
 }
 
-void SdlPlatform::set_panning(int channel, int left, int right) {
-  keeper_.set_panning(channel, left, right);
+bool SdlPlatform::event_pending(bool only_quit) {
+  SDL_PumpEvents();
+  SDL_Event event;
+  return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT,
+                        only_quit ? Uint32{SDL_QUITMASK} : SDL_ALLEVENTS) > 0;
 }
-
-void SdlPlatform::set_volume(int channel, int volume) {
-  keeper_.set_volume(channel, volume);
-}
-
-int SdlPlatform::volume(int channel) { return keeper_.volume(channel); }
-
-bool SdlPlatform::playing(int channel) {
-  return keeper_.playing(channel);
-}
-
-void SdlPlatform::halt(int channel) { keeper_.halt(channel); }
-
-void SdlPlatform::load_music(const std::string& path) {
-  // Read whole, so that nothing but the regular file checked is opened; the
-  // mixer streams the track from these bytes while it plays.
-  try {
-    keeper_.load_music(read_regular_file(path, kMaxMusicBytes));
-  } catch (const Error& e) {
-    throw Error(path + ": cannot load the music: " + e.what());
-  }
-}
-
-void SdlPlatform::set_music_volume(int volume) {
-  keeper_.set_music_volume(volume);
-}
-
-void SdlPlatform::play_music(double start_seconds) {
-  keeper_.play_music(start_seconds);
-}
-
-void SdlPlatform::halt_music() { keeper_.halt_music(); }
 
 double SdlPlatform::now() {
   using namespace std::chrono;
@@ -200,7 +162,10 @@ int SdlPlatform::random(int low, int high) {
 }
 
 std::string SdlPlatform::working_directory() {
-  return std::filesystem::current_path().string();
+  // In UTF-8, as the game's file calls take names, with any standard
+  // library: with some, string() gives the Windows code page instead.
+  const std::u8string folder = std::filesystem::current_path().u8string();
+  return std::string(folder.begin(), folder.end());
 }
 
 std::vector<std::uint8_t> SdlPlatform::read_file(const std::string& path,

@@ -7,13 +7,13 @@
 // are on SDL's queue before any wait begins, so a look at the queue finds
 // them. Where the window has no descriptor (a driver without X), the wait
 // polls the pipe in steps of 40 ms instead. While the sound output is open,
-// or lost, a wait also wakes once a second to look at it (sound_keeper.h).
+// or lost, a wait also ends once a second to look at it (sound_keeper.h).
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -70,6 +70,9 @@ void drain() {
   }
 }
 
+// Runs on the mixer's thread, under its lock: it may only write the pipe.
+extern "C" void channel_finished(int) { wake(); }
+
 // SDL's handlers for the signals that ask the game to stop, which ours
 // runs first. SDL's handler puts itself back, so ours does so after it.
 constexpr std::array<int, 2> kStopSignals = {SIGINT, SIGTERM};
@@ -89,13 +92,6 @@ extern "C" void on_stop_signal(int sig) {
   wake();
 }
 
-bool event_pending(bool only_quit) {
-  SDL_PumpEvents();
-  SDL_Event event;
-  return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT,
-                        only_quit ? Uint32{SDL_QUITMASK} : SDL_ALLEVENTS) > 0;
-}
-
 // Rounded up, so that the deadline has come when poll returns; -1, which
 // poll takes as no time-out, for kNever.
 int milliseconds_until(double deadline, double now) {
@@ -106,10 +102,10 @@ int milliseconds_until(double deadline, double now) {
 
 }  // namespace
 
-void SdlPlatform::make_wake_pipe() { make_pipe(); }
-
-// Runs on the mixer's thread, under its lock: it may only write the pipe.
-void SdlPlatform::channel_ended(int) { wake(); }
+void SdlPlatform::watch_channels() {
+  make_pipe();
+  Mix_ChannelFinished(channel_finished);
+}
 
 void SdlPlatform::watch_signals() {
   make_pipe();
@@ -154,31 +150,13 @@ void SdlPlatform::unwatch_video() {
   }
 }
 
-void SdlPlatform::wait(double deadline, int channel) {
-  block(deadline, channel, false);
-}
-
-bool SdlPlatform::wait_for_quit(double deadline) {
-  return block(deadline, kNoChannel, true);
-}
-
 bool SdlPlatform::block(double deadline, int channel, bool only_quit) {
-  // The watched sound ends by its length at the latest, even on an output
-  // that stopped without a word.
-  if (channel != kNoChannel) deadline = std::min(deadline, keeper_.ends(channel));
   while (true) {
     // Drained before the queue is looked at: a wake-up that comes after
     // the look stays in the pipe and ends the poll below.
     drain();
     if (event_pending(only_quit)) return true;
-    double at = now();
-    // About once a second, whether the sound output is still there, and
-    // if it was lost, whether it can be opened again.
-    if (at >= keeper_.next_check()) {
-      keeper_.check();
-      at = now();
-    }
-    if (channel != kNoChannel && !keeper_.playing(channel)) return false;
+    if (sound_ended(channel)) return false;
 #if ZINDREL_X11 && defined(SDL_VIDEO_DRIVER_X11)
     // Events that Xlib has read already do not show on the descriptor.
     auto* display = static_cast<Display*>(display_);
@@ -186,8 +164,10 @@ bool SdlPlatform::block(double deadline, int channel, bool only_quit) {
       continue;
     }
 #endif
-    if (at >= deadline) return false;
-    int timeout = milliseconds_until(std::min(deadline, keeper_.next_check()), at);
+    const double until = sound_deadline(deadline, channel);
+    const double at = now();
+    if (at >= until) return false;
+    int timeout = milliseconds_until(until, at);
     const bool stepping = window_fd_ < 0;
     if (stepping && (timeout < 0 || timeout > kStepMilliseconds)) {
       timeout = kStepMilliseconds;
