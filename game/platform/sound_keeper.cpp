@@ -121,9 +121,9 @@ void SoundKeeper::check() {
     // An output that is lost again before it was heard playing, as a
     // suspended device is, is the same outage: told once.
     if (!said_) {
-      say_("the sound output was lost (its sound server stopped, or the "
-           "device went away); the game goes on silent and opens it again "
-           "as soon as it can");
+      say_("the sound output stopped (its sound server went away, or the "
+           "device was suspended or removed); the game goes on silent and "
+           "opens it again as soon as it can");
     }
     said_ = true;
     mixer_.close();

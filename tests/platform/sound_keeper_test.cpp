@@ -99,7 +99,7 @@ TEST_F(Keeper, ALostOutputIsToldOnceAndWhatRunsOnComesBackWhereItShouldBe) {
   mixer.can_open = false;
   pass(1.0);  // noticed within a second
   ASSERT_EQ(said.size(), 1u);
-  EXPECT_NE(said[0].find("sound output was lost"), std::string::npos);
+  EXPECT_NE(said[0].find("sound output stopped"), std::string::npos);
   EXPECT_FALSE(keeper.playing(1));
   EXPECT_FALSE(keeper.playing(3));  // a wait for it ends at once
 
