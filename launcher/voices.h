@@ -26,9 +26,10 @@ inline constexpr const char* kGameFiles[] = {kArchiveFile, kCountdownFile,
 inline constexpr std::string_view kDefaultVoice = "default";
 
 // The folders that hold voice packs, searched in this order: the player's
-// ($XDG_DATA_HOME, or ~/.local/share, then zindrel/voices), then the
-// installed voices/ under `data`. A player folder that cannot be named (no
-// home) is left out.
+// (see player_voices: $XDG_DATA_HOME or ~/.local/share, then
+// zindrel/voices; on Windows %APPDATA%\Zindrel\voices), then the installed
+// voices/ under `data`. A player folder that cannot be named (no home) is
+// left out.
 std::vector<fs::path> voice_folders(const fs::path& data);
 
 // A name is one folder's name: letters, digits, '.', '-' and '_', not
@@ -41,6 +42,10 @@ fs::path find_voice(const std::string& name, const std::vector<fs::path>& folder
 
 // Every voice found in `folders`, each with the folder find_voice would give.
 std::map<std::string, fs::path> list_voices(const std::vector<fs::path>& folders);
+
+// The file `name` of the game: the pack's own when it holds one, otherwise
+// the one in `defaults`.
+fs::path game_file(const char* name, const fs::path& pack, const fs::path& defaults);
 
 // Reads the pack's sound archive as the game will: every recording it needs
 // present, intact and inflating. Throws Error naming the archive and entry.

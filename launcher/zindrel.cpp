@@ -4,8 +4,6 @@
 //   zindrel [--voice NAME]    play, in the voice NAME (or $ZINDREL_VOICE)
 //   zindrel --list-voices     the voices that can be chosen, and where
 //   zindrel --help | --version
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -16,6 +14,7 @@
 #include "game/core/error.h"
 #include "launcher/install_dirs.h"
 #include "launcher/start.h"
+#include "launcher/system.h"
 #include "launcher/voices.h"
 
 namespace fs = std::filesystem;
@@ -24,26 +23,23 @@ using namespace zindrel::launcher;
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: zindrel [--voice NAME]\n"
-    "       zindrel --list-voices | --help | --version\n"
-    "\n"
-    "Zindrel is a memory game played by ear: every menu and prompt is spoken.\n"
-    "\n"
-    "  --voice NAME    play with the voice pack NAME, looked for first in\n"
-    "                  $XDG_DATA_HOME/zindrel/voices/NAME, then among the\n"
-    "                  installed voices; \"default\" is the installed voice.\n"
-    "                  Without it, $ZINDREL_VOICE names the voice, if set.\n"
-    "  --list-voices   print the voices that can be chosen, and their folders\n"
-    "  --help          print this help\n"
-    "  --version       print the version\n";
-
-// The launcher's own folder, through any symlink it was started by.
-fs::path own_folder() {
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) throw Error("cannot find the launcher's own file: " + error.message());
-  return self.parent_path();
+// The help, with where the player's own voices are on this system.
+std::string usage() {
+  return std::string(
+             "Usage: zindrel [--voice NAME]\n"
+             "       zindrel --list-voices | --help | --version\n"
+             "\n"
+             "Zindrel is a memory game played by ear: every menu and prompt is spoken.\n"
+             "\n"
+             "  --voice NAME    play with the voice pack NAME, looked for first in\n"
+             "                  ") +
+         kPlayerVoicesHelp +
+         ", then among the\n"
+         "                  installed voices; \"default\" is the installed voice.\n"
+         "                  Without it, $ZINDREL_VOICE names the voice, if set.\n"
+         "  --list-voices   print the voices that can be chosen, and their folders\n"
+         "  --help          print this help\n"
+         "  --version       print the version\n";
 }
 
 struct Options {
@@ -58,7 +54,7 @@ Options read_options(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(usage().c_str(), stdout);
       std::exit(0);
     } else if (arg == "--version") {
       std::printf("zindrel %s\n", kVersion);
@@ -85,9 +81,9 @@ int launch(const Options& options) {
   const std::vector<fs::path> folders = voice_folders(data);
 
   if (options.list) {
-    std::printf("%s\t%s\n", std::string(kDefaultVoice).c_str(), data.c_str());
+    std::printf("%s\t%s\n", std::string(kDefaultVoice).c_str(), utf8(data).c_str());
     for (const auto& [name, folder] : list_voices(folders)) {
-      std::printf("%s\t%s\n", name.c_str(), folder.c_str());
+      std::printf("%s\t%s\n", name.c_str(), utf8(folder).c_str());
     }
     return 0;
   }
@@ -95,8 +91,8 @@ int launch(const Options& options) {
   std::string voice;
   if (options.voice) {
     voice = *options.voice;
-  } else if (const char* chosen = std::getenv("ZINDREL_VOICE")) {
-    voice = chosen;
+  } else if (const auto chosen = environment("ZINDREL_VOICE")) {
+    voice = *chosen;
   }
   if (voice.empty() || voice == kDefaultVoice) exec_game(game, data);
   if (!is_voice_name(voice)) {
@@ -118,10 +114,11 @@ int launch(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  connect_output();
   try {
-    return launch(read_options(std::vector<std::string>(argv + 1, argv + argc)));
+    return launch(read_options(arguments(argc, argv)));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "zindrel: %s\n", e.what());
+    report_fatal(e.what());
     return 1;
   }
 }
