@@ -1,0 +1,159 @@
+// sdl_platform.cpp: the game's platform on SDL 1.2: start-up and shut-down,
+// the window and its events, and the rest of the machine. The sound output
+// is in sdl_sound.cpp, waiting in sdl_wait.cpp.
+#include "game/platform/sdl/sdl_platform.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <strings.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "game/core/error.h"
+#include "game/core/regular_file.h"
+#include "game/platform/opener/opener.h"
+
+namespace zindrel {
+namespace {
+
+static_assert(kKeyDownEvent == SDL_KEYDOWN && kQuitEvent == SDL_QUIT &&
+              kUserEvent == SDL_USEREVENT);
+
+// SDL's video drivers whose window exists nowhere and gets no keys. SDL
+// 1.2's "dummy" is served by SDL 2's "offscreen", so either name asks for
+// either.
+bool keyless(const std::string& driver) {
+  return strcasecmp(driver.c_str(), "dummy") == 0 ||
+         strcasecmp(driver.c_str(), "offscreen") == 0;
+}
+
+// True if SDL_VIDEODRIVER names a keyless driver among its names.
+bool keyless_asked_for() {
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  std::istringstream names(wanted != nullptr ? wanted : "");
+  for (std::string name; std::getline(names, name, ',');) {
+    if (keyless(name)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() : random_(std::random_device{}()) {}
+
+SdlPlatform::~SdlPlatform() {
+  if (!shut_down_) shut_down();
+}
+
+void SdlPlatform::start_video() {
+  // Docks and window switchers name the window by its class, which would
+  // otherwise be the program's file name, "run". A class set by the player
+  // stands.
+  setenv("SDL_VIDEO_X11_WMCLASS", "zindrel", 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel", 0);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    throw Error(std::string("cannot start the video: ") + SDL_GetError());
+  }
+  // With no display, SDL falls back to a window that exists nowhere: the
+  // game would run unheard of keys, and only a signal would end it. Such a
+  // driver is used only when the environment asks for it by name.
+  char name[64] = "";
+  const std::string driver =
+      SDL_VideoDriverName(name, sizeof name) != nullptr ? name : "";
+  if (keyless(driver) && !keyless_asked_for()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+    throw Error("cannot open the window: no display to show it on (SDL "
+                "offered only its " + driver +
+                " video driver, whose window gets no keys)");
+  }
+  watch_signals();
+}
+
+void SdlPlatform::open_window(int width, int height) {
+  // The surface is never drawn into; SDL keeps it for as long as the window.
+  if (SDL_SetVideoMode(width, height, 0, 0) == nullptr) {
+    throw Error(std::string("cannot open the window: ") + SDL_GetError());
+  }
+  find_window_events();
+}
+
+void SdlPlatform::set_caption(const std::string& caption) {
+  SDL_WM_SetCaption(caption.c_str(), caption.c_str());
+}
+
+void SdlPlatform::stop_video() {
+  unwatch_video();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlPlatform::shut_down() {
+  release_sounds();
+  if (audio_open_) Mix_CloseAudio();
+  audio_open_ = false;
+  unwatch_video();
+  SDL_Quit();
+  shut_down_ = true;
+}
+
+void SdlPlatform::post_user_event() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  if (SDL_PushEvent(&event) != 0) {
+    throw Error(std::string("cannot post an event: ") + SDL_GetError());
+  }
+}
+
+std::vector<Event> SdlPlatform::take_events() {
+  SDL_PumpEvents();
+  std::vector<Event> events;
+  // Events are taken this many at a time, until none is left.
+  constexpr int kBatch = 32;
+  SDL_Event batch[kBatch];
+  int n;
+  while ((n = SDL_PeepEvents(batch, kBatch, SDL_GETEVENT, SDL_ALLEVENTS)) > 0) {
+    for (int i = 0; i < n; ++i) {
+      Event e{batch[i].type, 0};
+      if (batch[i].type == SDL_KEYDOWN) e.sym = batch[i].key.keysym.sym;
+      events.push_back(e);
+    }
+  }
+  // Events already taken are handed over even if a later read fails: one
+  // of them may be the close request.
+  if (n < 0 && events.empty()) {
+    throw Error(std::string("cannot read events: ") + SDL_GetError());
+  }
+  return events;
+}
+
+void SdlPlatform::flush_streams() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+}
+
+double SdlPlatform::now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+int SdlPlatform::random(int low, int high) {
+  return std::uniform_int_distribution<int>(low, high)(random_);
+}
+
+std::string SdlPlatform::working_directory() {
+  return std::filesystem::current_path().string();
+}
+
+std::vector<std::uint8_t> SdlPlatform::read_file(const std::string& path,
+                                                std::uint64_t limit) {
+  return read_regular_file(path, limit);
+}
+
+void SdlPlatform::open_document(const std::string& path) {
+  open_with_desktop(path);
+}
+
+}  // namespace zindrel
