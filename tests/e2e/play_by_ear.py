@@ -11,6 +11,7 @@ Prints one line saying what was expected and what was heard when the game
 does not answer as a player would hear it, and exits 1.
 
     play_by_ear.py --run PATH --soundpack PATH [--keep DIR] [--only NAME]
+                   [--window-class NAME]
     play_by_ear.py --run PATH --soundpack PATH --voice NAME --install BUILD
                    --cmake PATH --bindir DIR
 """
@@ -517,7 +518,8 @@ def opening(game):
     check(game, name == CAPTION,
           "expected the caption %r, saw %r" % (CAPTION, name))
     check(game, size == "400x300", "expected a 400x300 window, saw " + size)
-    want = 'WM_CLASS(STRING) = "zindrel", "zindrel"'
+    want = 'WM_CLASS(STRING) = "%s", "%s"' % (game.args.window_class,
+                                               game.args.window_class)
     check(game, wm_class == want,
           "expected the window class %r, saw %r" % (want, wm_class))
     (intro,), = game.hear(0, ["intro"], 10, "the opening", timed=False)
@@ -835,6 +837,8 @@ def main():
                         "installs it")
     parser.add_argument("--bindir", default="bin", help="where the launcher "
                         "installs, under the prefix")
+    parser.add_argument("--window-class", default="zindrel", help="the "
+                        "window's class: Wine names it after the program")
     args = parser.parse_args()
     if bool(args.voice) != bool(args.install):
         parser.error("--voice and --install go together")
