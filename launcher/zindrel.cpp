@@ -76,7 +76,9 @@ Options read_options(const std::vector<std::string>& args) {
 
 int launch(const Options& options) {
   const fs::path bin = own_folder();
-  const fs::path data = (bin / kDataFromBin).lexically_normal();
+  // An empty path from the launcher's folder (one install folder, as on
+  // Windows) is that folder itself, said without a final separator.
+  const fs::path data = *kDataFromBin == '\0' ? bin : (bin / kDataFromBin).lexically_normal();
   const fs::path game = (bin / kGameFromBin).lexically_normal();
   const std::vector<fs::path> folders = voice_folders(data);
 

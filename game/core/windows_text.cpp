@@ -29,6 +29,11 @@ std::string system_message(unsigned long error) {
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring message(text != nullptr ? text : L"", n);
   LocalFree(text);
+  // Some messages name what failed as "%1", which the system fills in only
+  // when asked with that name; the game's line names it already.
+  for (std::size_t at; (at = message.find(L"%1")) != std::wstring::npos;) {
+    message.replace(at, 2, L"it");
+  }
   // The system's messages end in ".\r\n"; the game's line goes on after it.
   while (!message.empty() && (message.back() == L'\n' ||
                               message.back() == L'\r' || message.back() == L'.' ||
