@@ -139,9 +139,9 @@ int check(const std::string& path, const Wording& words, std::ostream& out,
       if (r.optional) continue;
       const auto said = words.find(r.name);
       report.fault(file, said == words.end()
-                             ? "missing (" + r.purpose + ")"
-                             : "missing: \"" + said->second + "\" (" +
-                                   r.purpose + ")");
+                             ? "missing. " + r.purpose
+                             : "missing, saying \"" + said->second + "\". " +
+                                   r.purpose);
       continue;
     }
     try {
