@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/core/error.h"
+#include "launcher/system.h"
 #include "tools/commands.h"
 #include "tools/wording.h"
 
@@ -41,8 +42,10 @@ std::string table_from(const std::string& path) {
 int main(int argc, char** argv) {
   const std::string program =
       argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "soundpack";
-  std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
   try {
+    // Through the system: on Windows the wide command line, which holds
+    // any folder's name.
+    const std::vector<std::string> args = zindrel::launcher::arguments(argc, argv);
     const zindrel::Wording shipped =
         zindrel::read_wording(zindrel::shipped_wording());
     if (args.size() == 3 && args[0] == "pack") {

@@ -15,6 +15,7 @@ does not answer as a player would hear it, and exits 1.
 
     play_by_ear.py --run PATH --soundpack PATH [--keep DIR] [--only NAME]
                    [--server pulseaudio|pipewire [--audio-driver NAME]]
+                   [--window-class NAME]
     play_by_ear.py --run PATH --soundpack PATH --voice NAME --install BUILD
                    --cmake PATH --bindir DIR
 """
@@ -535,7 +536,8 @@ def opening(game):
           "expected the caption %r, saw %r" % (caption, name))
     check(game, size == window, "expected a %s window, saw %s" % (window,
                                                                   size))
-    want = 'WM_CLASS(STRING) = "zindrel", "zindrel"'
+    want = 'WM_CLASS(STRING) = "%s", "%s"' % (game.args.window_class,
+                                               game.args.window_class)
     check(game, wm_class == want,
           "expected the window class %r, saw %r" % (want, wm_class))
     (intro,), = game.hear(0, ["intro"], 10, "the opening", timed=False)
@@ -867,6 +869,8 @@ def main():
                         "at its sink's monitor, instead of SDL's disk driver")
     parser.add_argument("--audio-driver", help="with --server: the SDL audio "
                         "driver to ask for (by default SDL chooses)")
+    parser.add_argument("--window-class", default="zindrel", help="the "
+                        "window's class: Wine names it after the program")
     args = parser.parse_args()
     if bool(args.voice) != bool(args.install):
         parser.error("--voice and --install go together")
