@@ -333,9 +333,9 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
 }
 
 // Runs the built tool with `args`; its status and what it wrote on both
-// streams.
+// streams, or on the one `args` leaves, as in "--help 2>/dev/null".
 std::pair<int, std::string> tool(const std::string& args) {
-  const std::string command = std::string(ZINDREL_SOUNDPACK) + " " + args + " 2>&1";
+  const std::string command = "{ " + std::string(ZINDREL_SOUNDPACK) + " " + args + "; } 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   char chunk[4096];
@@ -355,10 +355,14 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
     std::string pattern;  // found in the output
     std::size_t lines;    // of output, when it matters
   } cases[] = {
-      {"", 2, "^usage: soundpack list \\[TABLE\\]\n", 5},
-      {"check --tsv", 2, "^usage: ", 5},
-      {"pack", 2, "^usage: ", 5},
-      {"list --nonsense", 2, "^usage: ", 5},
+      {"", 2, "^usage: soundpack list \\[TABLE\\]\n(.*\n){4}\\(soundpack --help says", 6},
+      {"check --tsv", 2, "^usage: ", 6},
+      {"pack", 2, "^usage: ", 6},
+      {"list --nonsense", 2, "^usage: ", 6},
+      {"--help extra", 2, "^usage: ", 6},
+      // Asked for, the help is the answer, on standard output.
+      {"--help 2>/dev/null", 0, "^usage: soundpack list \\[TABLE\\]\n(.*\n)*  pack FOLDER ARCHIVE\n", 24},
+      {"-h >/dev/null", 0, "^$", 0},
       {"pack " + dir.path() + "/nowhere " + dir.path() + "/x.dat", 1,
        "^soundpack: .*/nowhere: No such file or directory\n$", 1},
       {"check " + testing::fixture_path("tone.ogg"), 1,
