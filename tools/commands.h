@@ -32,8 +32,11 @@ void list_names(std::ostream& out);
 // returns how many. Every file it passes over (a folder or other file that
 // is not a regular one, a name not ending in ".ogg", upper-case letters in
 // the name, a recording the game does not play) is named on `warnings`
-// with the reason. Throws Error when the folder cannot be read, holds no
-// recording, or the archive cannot be written.
+// with the reason. The archive is then read back as the game reads it, and
+// each recording the game needs but it lacks, or that does not decode, is
+// named on `warnings` too. Throws Error when the folder cannot be read,
+// holds no recording or the archive cannot be written, and, naming how many
+// of each, when the archive was written but the game cannot play it.
 std::size_t pack(const std::filesystem::path& folder,
                  const std::string& archive, std::ostream& warnings);
 

@@ -97,9 +97,14 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
 
   std::ostringstream warnings;
   const std::string archive = dir.path() + "/sounds.dat";
-  EXPECT_EQ(pack(sounds, archive, warnings), 3u);
+  // Three bytes are no recording: the archive is written, and refused.
+  EXPECT_EQ(testing::error_of([&] { pack(sounds, archive, warnings); }),
+            archive + ": written, but the game cannot play it: 100 recordings "
+                      "it needs are missing and 3 do not decode");
   const std::string folder = sounds.string() + "/";
-  EXPECT_EQ(lines_of(warnings.str()),
+  Lines skipped = lines_of(warnings.str());
+  skipped.resize(10);
+  EXPECT_EQ(skipped,
             (Lines{folder + ".ogg: skipped: not an Ogg Vorbis recording: its "
                             "name does not end in .ogg",
                    folder + "ENTER.OGG: skipped: upper-case letters in its "
@@ -120,6 +125,10 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
   EXPECT_EQ(Archive::open(archive)->names(),
             (Lines{"45.dat", "and.dat", "enter.dat"}));
 
+  EXPECT_THAT(warnings.str(),
+              HasSubstr("\n" + archive + ": enter.ogg: the recording is incomplete: "
+                        "its Ogg stream is cut short\n"));
+
   std::ostringstream none;
   fs::remove_all(sounds);
   fs::create_directories(sounds);
@@ -128,6 +137,62 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
             sounds.string() + ": no recordings to pack");
   EXPECT_THAT(testing::error_of([&] { pack(dir.path() + "/nowhere", archive, none); }),
               HasSubstr("/nowhere: No such file or directory"));
+}
+
+TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
+  const std::vector<std::uint8_t> good = ogg_tone({.seconds = 0.1});
+  const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  const struct {
+    const char* what;
+    std::map<std::string, std::vector<std::uint8_t>> changes;  // empty: removed
+    std::string error;  // after "ARCHIVE: "; empty when it plays
+    Lines faults;       // how each line after "ARCHIVE: " on the warnings starts
+  } cases[] = {
+      {"every recording, and an optional one", {{"45.ogg", good}}, "", {}},
+      {"one missing, one skipped",
+       {{"c.ogg", {}}, {"play.ogg", {}}, {"Play.ogg", good}},
+       "written, but the game cannot play it: 2 recordings it needs are missing",
+       {"play.ogg: missing (", "c.ogg: missing ("}},
+      {"one that is no sound, one cut short, an optional one broken",
+       {{"exit.ogg", {'n', 'o', 'p', 'e'}}, {"enter.ogg", cut}, {"45.ogg", {'O', 'g', 'g', 'S', 0}}},
+       "written, but the game cannot play it: 3 do not decode",
+       {"enter.ogg: the recording is incomplete: its Ogg stream is cut short",
+        "exit.ogg: cannot decode the sound: not an Ogg Vorbis file",
+        "45.ogg: the recording is incomplete: its Ogg stream is cut short"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path sounds = fs::path(dir.path()) / "sounds";
+    fs::create_directories(sounds);
+    for (std::string_view name : needed_recordings()) {
+      testing::write_file((sounds / (std::string(name) + ".ogg")).string(), good);
+    }
+    for (const auto& [file, bytes] : c.changes) {
+      if (bytes.empty()) {
+        fs::remove(sounds / file);
+      } else {
+        testing::write_file((sounds / file).string(), bytes);
+      }
+    }
+    const std::string archive = dir.path() + "/sounds.dat";
+    std::ostringstream warnings;
+    if (c.error.empty()) {
+      EXPECT_EQ(pack(sounds, archive, warnings), needed_recordings().size() + 1);
+      EXPECT_EQ(warnings.str(), "");
+      continue;
+    }
+    EXPECT_EQ(testing::error_of([&] { pack(sounds, archive, warnings); }), archive + ": " + c.error);
+    Lines faults;
+    for (const std::string& line : lines_of(warnings.str())) {
+      if (line.starts_with(archive + ": ")) faults.push_back(line.substr(archive.size() + 2));
+    }
+    ASSERT_EQ(faults.size(), c.faults.size()) << warnings.str();
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+      EXPECT_TRUE(faults[i].starts_with(c.faults[i])) << faults[i];
+    }
+    EXPECT_TRUE(fs::exists(archive));  // left for check to say more
+  }
 }
 
 TEST(SoundpackUnpack, GivesBackThePackedFilesAndWritesNothingElse) {
@@ -361,7 +426,7 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
       {"list --nonsense", 2, "^usage: ", 6},
       {"--help extra", 2, "^usage: ", 6},
       // Asked for, the help is the answer, on standard output.
-      {"--help 2>/dev/null", 0, "^usage: soundpack list \\[TABLE\\]\n(.*\n)*  pack FOLDER ARCHIVE\n", 24},
+      {"--help 2>/dev/null", 0, "^usage: soundpack list \\[TABLE\\]\n(.*\n)*  pack FOLDER ARCHIVE\n +pack the recordings FOLDER/\\*.ogg into ARCHIVE, then\n", 26},
       {"-h >/dev/null", 0, "^$", 0},
       {"pack " + dir.path() + "/nowhere " + dir.path() + "/x.dat", 1,
        "^soundpack: .*/nowhere: No such file or directory\n$", 1},
