@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "game/pack/archive.h"
 #include "tools/pack.h"
 #include "game/pack/load_sound.h"

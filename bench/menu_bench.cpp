@@ -21,7 +21,7 @@
 
 #include "game/input/input.h"
 #include "game/menus/menu.h"
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "game/pack/load_sound.h"
 #include "game/core/error.h"
 #include "game/startup/main.h"

@@ -10,7 +10,7 @@
 #include <exception>
 #include <thread>
 
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "game/pack/archive.h"
 #include "game/pack/load_sound.h"
 #include "game/sound/play.h"

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "game/pack/archive.h"
 #include "game/pack/load_sound.h"
+#include "game/pack/sound_name.h"
 #include "game/core/error.h"
 #include "game/core/facts.h"
 
@@ -51,9 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   for (const std::string& name : archive->names()) {
     if (tried++ == kEntriesTried) break;
     // The game names entries by base name: "enter" is "enter.dat".
-    if (name.size() > 4 && name.ends_with(".dat")) {
-      load_and_decode(*archive, name.substr(0, name.size() - 4));
-    }
+    const std::string base = zindrel::base_name(name);
+    if (!base.empty()) load_and_decode(*archive, base);
   }
   load_and_decode(*archive, "intro");  // the first sound the game plays
   return 0;

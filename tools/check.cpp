@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "game/pack/archive.h"
 #include "game/pack/load_sound.h"
 #include "game/pack/recordings.h"
@@ -76,15 +76,6 @@ std::vector<std::string> warnings(const Heard& h, double speech_median) {
 
 std::string plural(std::size_t n, const std::string& word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
-
-const char* kind_name(Kind kind) {
-  switch (kind) {
-    case Kind::speech: return "speech";
-    case Kind::prompt: return "prompt";
-    case Kind::music: return "music";
-  }
-  return "music";
 }
 
 // What check prints, as lines for people or as tab-separated rows.
@@ -161,9 +152,7 @@ int check(const std::string& path, const Wording& words, std::ostream& out,
     }
   }
   for (const std::string& name : names) {
-    const bool known = name.ends_with(".dat") &&
-                       find_recording(name.substr(0, name.size() - 4)) != nullptr;
-    if (!known) {
+    if (find_recording(base_name(name)) == nullptr) {
       report.fault((tsv ? "" : "entry ") + name,
                    "not a recording the game plays, so the game never reads it");
     }

@@ -5,6 +5,7 @@
 #include "game/pack/archive.h"
 #include "game/pack/load_sound.h"
 #include "game/pack/recordings.h"
+#include "game/pack/sound_name.h"
 #include "game/core/error.h"
 #include "tools/commands.h"
 
@@ -20,8 +21,7 @@ std::size_t unpack(const std::string& archive, const fs::path& folder,
   if (error) throw Error(folder.string() + ": " + error.message());
   std::size_t written = 0;
   for (const std::string& entry : pack->names()) {
-    const std::string base =
-        entry.ends_with(".dat") ? entry.substr(0, entry.size() - 4) : "";
+    const std::string base = base_name(entry);
     // Only the game's own names: an entry named "../x.dat" stays inside.
     if (find_recording(base) == nullptr) {
       warnings << archive << ": entry " << entry

@@ -16,21 +16,18 @@
 namespace zindrel {
 namespace {
 
-constexpr int kLevels = 20;
-// The time step at easy, in seconds; each harder difficulty takes one off.
-constexpr int kEasyStep = 5;
 constexpr int kAddedPerLevel = 2;  // keys each level adds to the sequence
 constexpr double kRepeatAfter = 20.0;  // seconds between announcements
 constexpr double kPauseBeforeAnswers = 1.0;
 
 struct Level {
-  Level(int step, int replay) : t(step), rt(replay) {}
-  int t;  // the time step, in seconds
-  int rt;
+  Level(Difficulty chosen, Replay how)
+      : step(time_step(chosen)), replay(how),
+        max(first_level_seconds(chosen)) {}
+  int step;  // seconds each level takes off the limit
+  Replay replay;
   int level = 1;
-  // The first level's limit, in seconds: one step for every level, since
-  // each level takes a step off and the last is left with one.
-  int max = kLevels * t;
+  int max;           // the first level's limit, in seconds
   int kl = max;      // this level's limit
   bool inlevel = false;
   double tn = 0;     // when the announcement is next due
@@ -39,24 +36,26 @@ struct Level {
 };
 
 void start(State& s, Level& g) {
-  play(s, "enter", 4, 0, 0);
-  play(s, "yoursequenceis.ogg", 3, 0, 1);
+  play(s, "enter", 4, Repeat::once, Wait::none);
+  play(s, "yoursequenceis", 3, Repeat::once, Wait::until_silent);
   const std::vector<std::string>& list = items(s.gametype);
   for (int i = 0; i < kAddedPerLevel; ++i) {
     const int last = static_cast<int>(list.size()) - 1;
     g.sequence.push_back(list[static_cast<std::size_t>(s.os.random(0, last))]);
   }
-  if (g.rt == 1) {
-    for (const std::string& item : g.sequence) play(s, item, 4, 0, 1);
+  if (g.replay == Replay::whole) {
+    for (const std::string& item : g.sequence) {
+      play(s, item, 4, Repeat::once, Wait::until_silent);
+    }
   } else {
-    play(s, g.sequence.back(), 4, 0, 1);
-    play(s, g.sequence.front(), 4, 0, 1);
+    play(s, g.sequence.back(), 4, Repeat::once, Wait::until_silent);
+    play(s, g.sequence.front(), 4, Repeat::once, Wait::until_silent);
   }
   pause_for(s, kPauseBeforeAnswers);
   // Keys heard during the replay are dropped; those pressed during the
   // pause are still queued and count as answers.
   s.keypress = 0;
-  play(s, "begin.ogg", 4, 0, 0);
+  play(s, "begin", 4, Repeat::once, Wait::none);
   s.os.load_music(kCountdownFile);
   s.os.set_music_volume(kFullVolume);
   s.os.play_music(g.max - g.kl);
@@ -67,13 +66,13 @@ void start(State& s, Level& g) {
 bool complete(State& s, Level& g) {
   g.good = 0;
   s.os.halt_music();
-  play(s, "levelup", 4, 0, 1);
+  play(s, "levelup", 4, Repeat::once, Wait::until_silent);
   g.tn = 0;  // the next announcement is due at once
   ++g.level;
   g.inlevel = false;
-  g.kl -= g.t;
+  g.kl -= g.step;
   if (g.level == kLevels + 1) {
-    play(s, "win", 4, 0, 1);
+    play(s, "win", 4, Repeat::once, Wait::until_silent);
     return true;
   }
   return false;
@@ -81,9 +80,9 @@ bool complete(State& s, Level& g) {
 
 }  // namespace
 
-void game(State& s, int t, int rt) {
+void game(State& s, Difficulty difficulty, Replay replay) {
   const std::map<int, std::string> keys = key_table();
-  Level g{kEasyStep - (t - 1), rt};
+  Level g{difficulty, replay};
   g.tn = s.os.now();
   const std::set<int> whole = whole_numbers(s);
 
@@ -104,12 +103,12 @@ void game(State& s, int t, int rt) {
         s.keypress = 0;
         if (key->second != g.sequence[g.good]) {
           s.os.halt_music();
-          play(s, "wrong.ogg", 4, 0, 1);
-          play(s, "lose.ogg", 4, 0, 1);
+          play(s, "wrong", 4, Repeat::once, Wait::until_silent);
+          play(s, "lose", 4, Repeat::once, Wait::until_silent);
           return;
         }
         ++g.good;
-        play(s, "enter.ogg", 4, 0, 0);
+        play(s, "enter", 4, Repeat::once, Wait::none);
         if (g.good >= g.sequence.size() && complete(s, g)) return;
         // Drops keys pressed while "levelup" was waited for.
         s.keypress = 0;

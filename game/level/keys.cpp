@@ -1,8 +1,8 @@
 // keys.cpp: the key table and the four item lists.
 #include "game/level/keys.h"
 
-#include "game/input/input.h"
 #include "game/core/error.h"
+#include "game/pack/answer_keys.h"
 
 namespace zindrel {
 namespace {
@@ -16,14 +16,8 @@ std::vector<std::string> letters() {
 }  // namespace
 
 std::map<int, std::string> key_table() {
-  std::map<int, std::string> keys = {
-      {kTab, "tab"},         {kReturn, "return"},     {kUp, "up"},
-      {kDown, "down"},       {kRight, "right"},       {kLeft, "left"},
-      {kRightShift, "rshift"}, {kLeftShift, "lshift"}, {kRightCtrl, "rctrl"},
-      {kLeftCtrl, "lctrl"},  {kLeftAlt, "alt"}};
-  // Letters and digits are their own ASCII codes.
-  for (char c = 'a'; c <= 'z'; ++c) keys[c] = std::string(1, c);
-  for (char c = '0'; c <= '9'; ++c) keys[c] = std::string(1, c);
+  std::map<int, std::string> keys;
+  for (const AnswerKey& key : answer_keys()) keys[key.sym] = key.name;
   return keys;
 }
 

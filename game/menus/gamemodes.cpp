@@ -18,9 +18,11 @@ void gamemodes(State& s) {
   if (r > static_cast<int>(modes.size())) return;  // back to the main menu
   s.gametype = modes[static_cast<std::size_t>(r - 1)];
   // No way back from here: once a mode is chosen, a game follows.
-  r = menu(s, {"easy", "normal", "hard"}, "gametype");
-  const int rt = menu(s, {"playhole", "playlast"}, "playmode");
-  game(s, r, rt);
+  const auto difficulty =
+      static_cast<Difficulty>(menu(s, {"easy", "normal", "hard"}, "gametype"));
+  const auto replay =
+      static_cast<Replay>(menu(s, {"playhole", "playlast"}, "playmode"));
+  game(s, difficulty, replay);
 }
 
 }  // namespace zindrel

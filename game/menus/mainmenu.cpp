@@ -23,7 +23,7 @@ std::unique_ptr<Archive> open_archive(State& s) {
 // Plays the opening introduction on channel 1 until it ends or Space cuts
 // it short. Other keys are left recorded for the main menu's first pass.
 void introduction(State& s) {
-  play(s, "sounds/intro.ogg", 1, 0, 0);
+  play(s, "intro", 1, Repeat::once, Wait::none);
   while (true) {
     piggy(s);
     if (key_pressed(s, kSpace)) {
@@ -36,7 +36,7 @@ void introduction(State& s) {
 }
 
 [[noreturn]] void leave(State& s) {
-  play(s, "thanks.ogg", 4, 0, 1);
+  play(s, "thanks", 4, Repeat::once, Wait::until_silent);
   s.zf.reset();
   s.os.stop_video();
   throw Exit{0};
@@ -53,7 +53,7 @@ void mainmenu(State& s) {
   introduction(s);
   while (true) {
     piggy(s);
-    switch (menu(s, {"play", "helpfile", "exit"}, "menuintro.ogg")) {
+    switch (menu(s, {"play", "helpfile", "exit"}, "menuintro")) {
       case 1:
         gamemodes(s);
         break;

@@ -48,8 +48,8 @@ int menu(State& s, const std::vector<std::string>& items,
          const std::string& text) {
   if (items.empty()) throw Error("cannot offer the menu " + text + ": it has no items");
   const std::size_t last = items.size();
-  play(s, "sounds/menumusic.ogg", 1, 1, 0);
-  play(s, text, 3, 0, 0);
+  play(s, "menumusic", 1, Repeat::looped, Wait::none);
+  play(s, text, 3, Repeat::once, Wait::none);
   set_music_volume(s, s.mvol);
   std::size_t position = 1;  // not spoken: the player hears only the introduction
 
@@ -59,24 +59,24 @@ int menu(State& s, const std::vector<std::string>& items,
     if (key_pressed(s, kKeyU)) volume_up(s);
     if (key_pressed(s, kUp)) {
       if (position == 1) {
-        play(s, "sounds/boing.ogg", 4, 0, 0);
+        play(s, "boing", 4, Repeat::once, Wait::none);
       } else {
-        play(s, "sounds/move.ogg", 2, 0, 0);
+        play(s, "move", 2, Repeat::once, Wait::none);
         --position;
       }
-      play(s, items[position - 1], 3, 0, 0);
+      play(s, items[position - 1], 3, Repeat::once, Wait::none);
     }
     if (key_pressed(s, kDown)) {
       if (position == last) {
-        play(s, "sounds/boing.ogg", 4, 0, 0);
+        play(s, "boing", 4, Repeat::once, Wait::none);
       } else {
-        play(s, "sounds/move.ogg", 2, 0, 0);
+        play(s, "move", 2, Repeat::once, Wait::none);
         ++position;
       }
-      play(s, items[position - 1], 3, 0, 0);
+      play(s, items[position - 1], 3, Repeat::once, Wait::none);
     }
     if (key_pressed(s, kReturn)) {
-      play(s, "sounds/enter.ogg", 3, 0, 0);
+      play(s, "enter", 3, Repeat::once, Wait::none);
       s.os.halt(1);
       return static_cast<int>(position);
     }

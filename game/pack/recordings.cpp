@@ -2,29 +2,49 @@
 #include "game/pack/recordings.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "game/core/difficulty.h"
+#include "game/pack/answer_keys.h"
 
 namespace zindrel {
 namespace {
 
+std::string whole(double number) {
+  return std::to_string(std::lround(number));
+}
+
+bool is_digit(const AnswerKey& key) {
+  return key.name.size() == 1 && key.name[0] >= '0' && key.name[0] <= '9';
+}
+
 std::vector<Recording> make_recordings() {
   std::vector<Recording> all;
   auto add = [&all](std::string name, std::string purpose,
-                    Kind kind = Kind::speech, bool optional = false) {
-    all.push_back({std::move(name), std::move(purpose), kind, optional});
+                    Kind kind = Kind::speech, bool optional = false,
+                    Length length = {}) {
+    all.push_back({std::move(name), std::move(purpose), kind, optional, length});
+  };
+  auto difficulty = [&add](const char* name, Difficulty d) {
+    add(name, "difficulty menu item: " + whole(first_level_seconds(d)) +
+                  " seconds for the first level");
   };
   // The spoken menu.
   add("menumusic",
       "music looped under every menu, turned down and up with d and u; "
-      "stereo, 20 to 40 seconds, its end running on into its start",
-      Kind::music);
+      "stereo, " + whole(kMenuMusicLength.min_seconds) + " to " +
+          whole(kMenuMusicLength.max_seconds) +
+          " seconds, its end running on into its start",
+      Kind::music, false, kMenuMusicLength);
   add("move", "click as the menu moves to the next or previous item",
       Kind::prompt);
   add("boing", "sound of a menu that cannot move past its first or last item",
       Kind::prompt);
   add("enter",
       "sound of a menu choice made with Return, and of each right key in a "
-      "level; shorter than 150 ms, so that fast typing is heard",
-      Kind::prompt);
+      "level; shorter than " + whole(kEnterLength.max_seconds * 1000) +
+          " ms, so that fast typing is heard",
+      Kind::prompt, false, kEnterLength);
   // The main menu and the mode menus.
   add("intro",
       "the opening, once at start: the menu music with the welcome spoken "
@@ -39,12 +59,14 @@ std::vector<Recording> make_recordings() {
   add("arrows", "mode menu item: a game of the four arrow keys");
   add("letters", "mode menu item: a game of the 26 letters");
   add("numbers", "mode menu item: a game of the ten digits");
-  add("random", "mode menu item: a game of all 47 keys, mixed at random");
+  add("random", "mode menu item: a game of all " +
+                    std::to_string(answer_keys().size()) +
+                    " keys, mixed at random");
   add("backtothemainmenu", "mode menu item: back to the main menu");
   add("gametype", "introduction of the difficulty menu");
-  add("easy", "difficulty menu item: 100 seconds for the first level");
-  add("normal", "difficulty menu item: 80 seconds for the first level");
-  add("hard", "difficulty menu item: 60 seconds for the first level");
+  difficulty("easy", Difficulty::easy);
+  difficulty("normal", Difficulty::normal);
+  difficulty("hard", Difficulty::hard);
   add("playmode",
       "introduction of the replay menu, which chooses how each sequence is "
       "played back");
@@ -67,21 +89,9 @@ std::vector<Recording> make_recordings() {
                                std::to_string(n + 9));
   }
   add("hundred", "said after 1 for 100, easy's time for the first level");
-  // Key names other than the digits.
-  for (char c = 'a'; c <= 'z'; ++c) {
-    add(std::string(1, c),
-        std::string("the name of the ") + static_cast<char>(c - 'a' + 'A') +
-            " key");
-  }
-  const char* const keys[][2] = {
-      {"tab", "Tab"},           {"return", "Return"},
-      {"up", "up arrow"},       {"down", "down arrow"},
-      {"left", "left arrow"},   {"right", "right arrow"},
-      {"lshift", "left Shift"}, {"rshift", "right Shift"},
-      {"lctrl", "left Ctrl"},   {"rctrl", "right Ctrl"},
-      {"alt", "Alt"}};
-  for (const auto& [name, key] : keys) {
-    add(name, std::string("the name of the ") + key + " key");
+  // Key names other than the digits, which are number words too.
+  for (const AnswerKey& key : answer_keys()) {
+    if (!is_digit(key)) add(key.name, "the name of the " + key.said + " key");
   }
   // The game's announcements and feedback.
   add("thisislevel", "level announcement, its first words: before the level");
@@ -94,7 +104,8 @@ std::vector<Recording> make_recordings() {
   add("yoursequenceis", "said before the sequence is played to the player");
   add("begin", "said when the player may type the sequence back");
   add("levelup", "sound of a level completed", Kind::music);
-  add("win", "the end of a game won at level 20: music with a voice",
+  add("win", "the end of a game won at level " + std::to_string(kLevels) +
+                 ": music with a voice",
       Kind::music);
   add("wrong", "sound of a wrong key, which loses the game", Kind::prompt);
   add("lose",
@@ -126,6 +137,15 @@ std::vector<Recording> make_recordings() {
 }
 
 }  // namespace
+
+std::string_view kind_name(Kind kind) {
+  switch (kind) {
+    case Kind::speech: return "speech";
+    case Kind::prompt: return "prompt";
+    case Kind::music: return "music";
+  }
+  return "music";
+}
 
 const std::vector<Recording>& recordings() {
   static const std::vector<Recording> all = make_recordings();

@@ -1,6 +1,7 @@
 // recordings.h: every recording that the game plays.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +15,26 @@ enum class Kind {
   music,   // music or an effect, some with a voice mixed in
 };
 
+// "speech", "prompt", "music": a kind as the sound-pack tool prints it.
+std::string_view kind_name(Kind kind);
+
+// How long a recording may last, in seconds.
+struct Length {
+  double min_seconds = 0;
+  double max_seconds = std::numeric_limits<double>::infinity();
+};
+
+// The sound of a right key must end before the next key of fast typing.
+inline constexpr Length kEnterLength{0, 0.150};
+// The menu music is looped for as long as a menu is open.
+inline constexpr Length kMenuMusicLength{20, 40};
+
 struct Recording {
   std::string name;     // base name: "enter", "7", "lshift"
   std::string purpose;  // what the game plays it for, told to pack makers
   Kind kind;
   bool optional;  // a pack may leave it out
+  Length length;  // any, unless the game needs it shorter or longer
 };
 
 // Every recording the game can play, each once: the ones a pack must hold,

@@ -16,4 +16,11 @@ std::string entry_name(std::string_view sound) {
   return name;
 }
 
+std::string base_name(std::string_view entry) {
+  constexpr std::string_view extension = ".dat";
+  if (!entry.ends_with(extension)) return "";
+  entry.remove_suffix(extension.size());
+  return std::string(entry);
+}
+
 }  // namespace zindrel

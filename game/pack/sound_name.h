@@ -11,4 +11,9 @@ namespace zindrel {
 // characters then become "dat".
 std::string entry_name(std::string_view sound);
 
+// The way back, for the archive's own entries: "enter.dat" gives "enter".
+// Empty for a name that does not end in ".dat" or has nothing before it,
+// which is no recording of the game.
+std::string base_name(std::string_view entry);
+
 }  // namespace zindrel

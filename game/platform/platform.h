@@ -2,7 +2,7 @@
 //
 // Everything the game needs from SDL, the mixer, the clock, waiting, the
 // random generator, the file system and the desktop is reached through a
-// Platform. The real one (sdl_platform.h) is built on SDL 1.2 and SDL_mixer;
+// Platform. The real one (sdl/sdl_platform.h) is built on SDL 1.2 and SDL_mixer;
 // the tests hand the game a scripted one with a virtual clock, queued key
 // events and a mixer that records what it was asked to play.
 #pragma once
@@ -37,11 +37,7 @@ inline constexpr double kNever = std::numeric_limits<double>::infinity();
 inline constexpr int kNoChannel = -1;
 
 // What separates a folder from the name of a file in it.
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
 inline constexpr char kPathSeparator = '/';
-#endif
 
 class Platform {
  public:
@@ -98,7 +94,9 @@ class Platform {
   virtual bool wait_for_quit(double deadline) = 0;
 
   // Time, chance and the desktop.
-  virtual double now() = 0;  // wall clock, seconds
+  // Seconds on a clock that only moves forward, from an arbitrary start:
+  // for deadlines and durations, never for the date.
+  virtual double now() = 0;
   virtual int random(int low, int high) = 0;  // uniform over [low, high]
   virtual std::string working_directory() = 0;
   // Opens `path` with the desktop's default application and returns

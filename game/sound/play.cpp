@@ -20,8 +20,8 @@ int gain(double fraction) {
 
 }  // namespace
 
-void play(State& s, std::string_view osound, int channel, int loop, int wait,
-          double pan) {
+void play(State& s, std::string_view osound, int channel, Repeat repeat,
+          Wait wait, double pan) {
   if (channel < 0 || channel >= kMixerChannels) {
     throw Error("cannot play " + std::string(osound) + ": channel " +
                 std::to_string(channel) + " is not one of the mixer's 0-" +
@@ -33,7 +33,7 @@ void play(State& s, std::string_view osound, int channel, int loop, int wait,
   }
   std::vector<std::uint8_t> sound = load_sound(*s.zf, osound);
   try {
-    s.os.play_sound(channel, sound, loop == 1 ? kLoopRepeats : 0);
+    s.os.play_sound(channel, sound, repeat == Repeat::looped ? kLoopRepeats : 0);
   } catch (const Error& e) {
     throw Error(s.zf->path() + ": entry " + entry_name(osound) + ": " +
                 e.what());
@@ -43,7 +43,7 @@ void play(State& s, std::string_view osound, int channel, int loop, int wait,
   s.os.set_panning(channel, gain(left), gain(right));
   s.os.set_volume(channel, kFullVolume);
 
-  if (wait == 1) {
+  if (wait == Wait::until_silent) {
     while (s.os.playing(channel)) {
       piggy(s);
       s.os.wait(kNever, channel);

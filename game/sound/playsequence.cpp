@@ -7,7 +7,7 @@ namespace zindrel {
 
 void playsequence(State& s, const std::vector<std::string>& args) {
   for (const std::string& item : args) {
-    play(s, item, 4, 0, 0);
+    play(s, item, 4, Repeat::once, Wait::none);
     while (s.os.playing(4)) {
       piggy(s);
       if (key_pressed(s, kReturn) || key_pressed(s, kSpace)) {
@@ -21,9 +21,13 @@ void playsequence(State& s, const std::vector<std::string>& args) {
   }
 }
 
+std::set<int> whole_numbers(const State& s) {
+  return s.zf ? whole_numbers(s.zf->names()) : std::set<int>{};
+}
+
 void playnumbers(State& s, int number) {
   for (const std::string& word : getnumbers(number, whole_numbers(s))) {
-    play(s, "sounds/" + word + ".ogg", 3, 0, 1);
+    play(s, word, 3, Repeat::once, Wait::until_silent);
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include "game/core/facts.h"
 #include "game/menus/menus.h"
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 
 namespace zindrel {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "game/menus/menus.h"
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "game/core/error.h"
 #include "game/startup/main.h"
 

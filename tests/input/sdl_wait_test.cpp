@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "game/input/input.h"
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "tools/pack.h"
 #include "game/sound/play.h"
 #include "game/core/facts.h"
@@ -56,7 +56,7 @@ TEST_F(SdlWait, TheEndOfTheWatchedSoundEndsAWait) {
   State s{sdl};
   s.zf = Archive::open(path);
   const double start = sdl.now();
-  play(s, "tone", 3, 0, 0);  // 0.3 s
+  play(s, "tone", 3, Repeat::once, Wait::none);  // 0.3 s
   while (sdl.playing(3)) sdl.wait(kNever, 3);
   EXPECT_GE(sdl.now() - start, 0.3 - 0.046);  // a buffer's slack
 }

@@ -33,7 +33,7 @@ int code_of(const std::string& name) {
 // sequence back, a key a wait, while "begin" sounds. In the last-and-first replay mode it cannot hear every item, so it
 // also notes the draws as they are made.
 struct Player {
-  Player(Rig& played, int mode) : rig(played), rt(mode) {
+  Player(Rig& played, Replay mode) : rig(played), replay(mode) {
     const Names& list = items(rig.s.gametype);
     rig.os.chance = [this, &list](int low, int high) {
       ranges.emplace_back(low, high);
@@ -68,7 +68,7 @@ struct Player {
       announcements.back().push_back(start.sound);
       if (start.sound == "inthissequence") phase = kAnnounced;
     } else if (phase == kListening && start.sound == "begin") {
-      typing = rt == 1 ? replays.back() : drawn;
+      typing = replay == Replay::whole ? replays.back() : drawn;
       typed = 0;
       phase = kTyping;
     } else if (phase == kListening && start.sound != "enter") {
@@ -77,7 +77,7 @@ struct Player {
   }
 
   Rig& rig;
-  int rt;
+  Replay replay;
   std::mt19937 engine{7};
   enum { kWaiting, kAnnouncing, kAnnounced, kListening, kTyping } phase =
       kWaiting;
@@ -99,14 +99,15 @@ std::vector<std::string> music_plays(const FakePlatform& os) {
 TEST(Game, APlayerWhoTypesWhatIsReplayedWinsInEveryModeAndReplayMode) {
   int games = 0;
   for (const char* mode : {"arrows", "letters", "numbers", "random"}) {
-    for (int rt : {1, 2}) {
-      const int t = 1 + games++ % 3;
-      SCOPED_TRACE(std::string(mode) + " replay " + std::to_string(rt) +
-                   " difficulty " + std::to_string(t));
+    for (Replay replay : {Replay::whole, Replay::newest_and_first}) {
+      const Difficulty difficulty = kDifficulties[games++ % 3];
+      SCOPED_TRACE(std::string(mode) + " replay " +
+                   std::to_string(static_cast<int>(replay)) + " difficulty " +
+                   std::to_string(static_cast<int>(difficulty)));
       Rig rig;
       rig.s.gametype = mode;
-      Player player(rig, rt);
-      game(rig.s, t, rt);
+      Player player(rig, replay);
+      game(rig.s, difficulty, replay);
 
       const Names heard = rig.os.heard(4);
       ASSERT_GE(heard.size(), 2u);
@@ -121,7 +122,8 @@ TEST(Game, APlayerWhoTypesWhatIsReplayedWinsInEveryModeAndReplayMode) {
             player.drawn.begin(),
             player.drawn.begin() + static_cast<std::ptrdiff_t>(2 * n));
         const Names expected =
-            rt == 1 ? sequence : Names{sequence.back(), sequence.front()};
+            replay == Replay::whole ? sequence
+                                    : Names{sequence.back(), sequence.front()};
         EXPECT_EQ(player.replays[n - 1], expected) << "level " << n;
       }
       const int last = static_cast<int>(items(mode).size()) - 1;
@@ -135,23 +137,25 @@ TEST(Game, APlayerWhoTypesWhatIsReplayedWinsInEveryModeAndReplayMode) {
 
 TEST(Game, AnnouncesEachLevelAndStartsTheCountdownAsTimeRunsShort) {
   struct Case {
-    int t;
+    Difficulty difficulty;
     bool whole;  // the pack holds "21" to "99" and "100" as recordings
     Names level1, level2, level20;  // the seconds, as spoken
   };
-  const Case cases[] = {{1, false, {"1", "hundred"}, {"90", "5"}, {"5"}},
-                        {2, false, {"80"}, {"70", "6"}, {"4"}},
-                        {3, false, {"60"}, {"50", "7"}, {"3"}},
-                        {1, true, {"100"}, {"95"}, {"5"}},
-                        {3, true, {"60"}, {"57"}, {"3"}}};
+  using enum Difficulty;
+  const Case cases[] = {{easy, false, {"1", "hundred"}, {"90", "5"}, {"5"}},
+                        {normal, false, {"80"}, {"70", "6"}, {"4"}},
+                        {hard, false, {"60"}, {"50", "7"}, {"3"}},
+                        {easy, true, {"100"}, {"95"}, {"5"}},
+                        {hard, true, {"60"}, {"57"}, {"3"}}};
   std::map<std::string, double> whole_numbers = {{"100", 0.5}};
   for (int n = 21; n < 100; ++n) whole_numbers[std::to_string(n)] = 0.5;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.t) + (c.whole ? " with whole numbers" : ""));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.difficulty)) +
+                 (c.whole ? " with whole numbers" : ""));
     Rig rig(c.whole ? whole_numbers : std::map<std::string, double>{});
     rig.s.gametype = "arrows";
-    Player player(rig, 1);
-    game(rig.s, c.t, 1);
+    Player player(rig, Replay::whole);
+    game(rig.s, c.difficulty, Replay::whole);
     ASSERT_EQ(player.announcements.size(), 20u);
     auto said = [](const std::string& level, const Names& seconds,
                    const std::string& count) {
@@ -170,7 +174,8 @@ TEST(Game, AnnouncesEachLevelAndStartsTheCountdownAsTimeRunsShort) {
     const Names plays = music_plays(rig.os);
     ASSERT_EQ(plays.size(), 20u);
     for (int n = 1; n <= 20; ++n) {
-      EXPECT_EQ(plays[static_cast<std::size_t>(n - 1)], std::to_string((n - 1) * (6 - c.t)));
+      EXPECT_EQ(plays[static_cast<std::size_t>(n - 1)],
+                std::to_string((n - 1) * (6 - static_cast<int>(c.difficulty))));
     }
     EXPECT_EQ(std::count(rig.os.calls.begin(), rig.os.calls.end(),
                          "music load countdown.ogg"), 20);
@@ -219,7 +224,7 @@ TEST_F(Level1, AWrongKeyHaltsTheTrackThenLoses) {
     fresh.os.press(T0 + 7, kReturn);
     fresh.os.press(T0 + 10, kRight);
     fresh.os.press(T0 + 10.5, sym);
-    game(fresh.s, 1, 1);  // returns: the game is lost
+    game(fresh.s, Difficulty::easy, Replay::whole);  // returns: the game is lost
     const Names heard = fresh.os.heard(4);
     EXPECT_EQ(Names(heard.end() - 4, heard.end()),
               (Names{"begin", "enter", "wrong", "lose"}));
@@ -232,7 +237,7 @@ TEST_F(Level1, AWrongKeyHaltsTheTrackThenLoses) {
 TEST_F(Level1, EscapeInALevelReturnsAndLeavesTheTrackPlaying) {
   press(7, kReturn);
   press(10, kEscape);
-  game(rig.s, 1, 1);
+  game(rig.s, Difficulty::easy, Replay::whole);
   EXPECT_LT(rig.os.clock, T0 + 10.01);
   EXPECT_EQ(after_announcement(), (Names{"enter", "right", "right", "begin"}));
   EXPECT_TRUE(rig.os.music.active);
@@ -248,7 +253,7 @@ TEST_F(Level1, KeysWithoutATableEntryAreIgnoredBetweenAndInLevels) {
   press(10.4, kRightAlt);
   press(10.6, kRight);
   rig.os.quit(T0 + 20);
-  EXPECT_THROW(game(rig.s, 1, 1), Exit);
+  EXPECT_THROW(game(rig.s, Difficulty::easy, Replay::whole), Exit);
   EXPECT_GE(rig.os.heard(3).size(), 1u);
   const Names heard = after_announcement();
   EXPECT_EQ(Names(heard.begin(), heard.begin() + 8),
@@ -277,7 +282,7 @@ TEST_F(Level1, ReturnOrSpaceDuringTheAnnouncementOnlyCutsItShort) {
     }
     fresh.os.press(T0 + 3, kReturn);
     fresh.os.quit(T0 + 8);
-    EXPECT_THROW(game(fresh.s, 1, 1), Exit);
+    EXPECT_THROW(game(fresh.s, Difficulty::easy, Replay::whole), Exit);
     Names heard = fresh.os.heard(4);
     ASSERT_GE(heard.size(), c.heard.size());
     heard.resize(c.heard.size());
@@ -293,7 +298,7 @@ TEST_F(Level1, ReturnOrSpaceDuringTheAnnouncementOnlyCutsItShort) {
 
 TEST_F(Level1, EscapeDuringTheAnnouncementActsOnceItHasEnded) {
   press(1.2, kEscape);
-  game(rig.s, 1, 1);
+  game(rig.s, Difficulty::easy, Replay::whole);
   EXPECT_EQ(rig.os.heard(4).size(), 10u);
   EXPECT_GE(rig.os.clock, T0 + 5);
   EXPECT_TRUE(rig.os.heard(3).empty());
@@ -304,7 +309,7 @@ TEST_F(Level1, TheAnnouncementRepeatsTwentySecondsAfterEachPlayingEnds) {
   // short as soon as it begins.
   press(8, kSpace);
   rig.os.quit(T0 + 80);
-  EXPECT_THROW(game(rig.s, 1, 1), Exit);
+  EXPECT_THROW(game(rig.s, Difficulty::easy, Replay::whole), Exit);
   std::vector<double> begun;
   for (const auto& start : rig.os.starts) {
     if (start.sound == "thisislevel") begun.push_back(start.time - T0);
@@ -348,7 +353,7 @@ TEST_F(Level1, KeysOfTheReplayAreDroppedAndTheLastOfThePauseAnswers) {
     }
     fresh.os.quit(T0 + 14);
     try {
-      game(fresh.s, 1, 1);
+      game(fresh.s, Difficulty::easy, Replay::whole);
     } catch (const Exit&) {
     }
     Names heard = fresh.os.heard(4);
@@ -365,7 +370,7 @@ TEST_F(Level1, BlocksUntilAKeyAndAnswersItAsItArrives) {
   press(7, kReturn);       // between levels, 20 s before the next repeat
   press(10.0005, kRight);  // in a level, with no deadline
   press(11, kEscape);
-  game(rig.s, 1, 1);
+  game(rig.s, Difficulty::easy, Replay::whole);
   const auto answered = [&](const char* sound, double after) {
     const auto it = std::find_if(
         rig.os.starts.begin(), rig.os.starts.end(), [&](const auto& s) {
@@ -392,7 +397,7 @@ TEST_F(Level1, ACloseRequestEndsTheGameAtOnceWherePlayIsAt) {
     fresh.s.gametype = "arrows";
     fresh.os.press(T0 + 7, kReturn);
     fresh.os.quit(T0 + at);
-    EXPECT_THROW(game(fresh.s, 1, 1), Exit);
+    EXPECT_THROW(game(fresh.s, Difficulty::easy, Replay::whole), Exit);
     EXPECT_TRUE(fresh.os.was_shut_down);
     EXPECT_DOUBLE_EQ(fresh.os.clock, T0 + at + FakePlatform::kPollCost);
   }
@@ -405,7 +410,7 @@ TEST_F(Level1, ReplayModeTwoPlaysTheLastItemThenTheFirst) {
   press(10, kRight);
   press(10.2, kLeft);
   press(13, kEscape);
-  game(rig.s, 1, 2);
+  game(rig.s, Difficulty::easy, Replay::newest_and_first);
   EXPECT_EQ(after_announcement(),
             (Names{"enter", "left", "right", "begin", "enter", "enter",
                    "levelup", "thisislevel", "2", "youhave", "90", "5",
@@ -415,7 +420,7 @@ TEST_F(Level1, ReplayModeTwoPlaysTheLastItemThenTheFirst) {
 TEST_F(Level1, AMissingCountdownTrackFailsAtTheFirstLevelStart) {
   rig.os.files.erase("countdown.ogg");
   press(7, kReturn);
-  EXPECT_THAT(testing::error_of([&] { game(rig.s, 1, 1); }),
+  EXPECT_THAT(testing::error_of([&] { game(rig.s, Difficulty::easy, Replay::whole); }),
               HasSubstr("countdown.ogg"));
   EXPECT_EQ(rig.os.heard(4).back(), "begin");
 }
@@ -427,7 +432,7 @@ TEST_F(Level1, AnUnknownGameTypeFailsAtTheLevelStart) {
     Rig fresh;
     fresh.s.gametype = gametype;
     fresh.os.press(T0 + 7, kReturn);
-    EXPECT_THROW(game(fresh.s, 1, 1), Error);
+    EXPECT_THROW(game(fresh.s, Difficulty::easy, Replay::whole), Error);
     EXPECT_EQ(fresh.os.heard(3), Names{"yoursequenceis"});
     EXPECT_EQ(fresh.os.heard(4).back(), "enter");  // nothing was drawn
   }

@@ -13,7 +13,7 @@
 
 #include "game/input/input.h"
 #include "game/level/level.h"
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "game/core/error.h"
 #include "game/core/facts.h"
 #include "tests/support/errors.h"
@@ -112,7 +112,7 @@ TEST_F(SdlGame, ALevelIsPlayedOverTheCountdownTrackWhichHaltsWhenItIsDone) {
     }
   };
   const auto begun = std::chrono::steady_clock::now();
-  game(s, 1, 1);
+  game(s, Difficulty::easy, Replay::whole);
   const double took =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
   EXPECT_EQ(typed, 2);
@@ -132,7 +132,7 @@ TEST_F(SdlGame, EscapeInALevelLeavesTheTrackPlaying) {
       os.script = nullptr;
     }
   };
-  game(s, 1, 1);
+  game(s, Difficulty::easy, Replay::whole);
   EXPECT_EQ(Mix_PlayingMusic(), 1);
   EXPECT_EQ(os.music_halts, 0);
   sdl.halt_music();
@@ -143,7 +143,7 @@ TEST_F(SdlGame, AMissingTrackEndsTheGameAtTheFirstLevelStart) {
   std::filesystem::remove(dir.path() + "/countdown.ogg");
   bool started = false;
   os.script = [&] { start_when_announced(started); };
-  EXPECT_THAT(testing::error_of([&] { game(s, 1, 1); }),
+  EXPECT_THAT(testing::error_of([&] { game(s, Difficulty::easy, Replay::whole); }),
               HasSubstr("countdown.ogg"));
   EXPECT_TRUE(started);
 }

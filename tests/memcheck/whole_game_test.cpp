@@ -11,7 +11,7 @@
 #include "game/input/input.h"
 #include "game/level/level.h"
 #include "game/menus/menus.h"
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "game/core/error.h"
 #include "game/core/facts.h"
 #include "tests/support/packs.h"

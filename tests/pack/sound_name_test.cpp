@@ -26,5 +26,18 @@ TEST(EntryName, FollowsTheArchiveNameRule) {
   }
 }
 
+TEST(BaseName, UndoesTheRuleForTheArchivesOwnEntries) {
+  for (const char* base : {"intro", "7", "backtothemainmenu"}) {
+    EXPECT_EQ(base_name(entry_name(base)), base);
+  }
+  // Names that are no recording's entry give nothing to look up.
+  const std::pair<const char*, const char*> cases[] = {
+      {"readme.txt", ""}, {".dat", ""}, {"intro.dat.bak", ""},
+      {"x.ogg.dat", "x.ogg"}, {"../x.dat", "../x"}};
+  for (const auto& [entry, base] : cases) {
+    EXPECT_EQ(base_name(entry), base) << entry;
+  }
+}
+
 }  // namespace
 }  // namespace zindrel

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
 #include "tests/support/temp_dir.h"

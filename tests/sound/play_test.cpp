@@ -17,14 +17,13 @@ using testing::Rig;
 
 TEST(Play, StartsTheNamedRecordingOnItsChannelOnceOrTwentyOneTimes) {
   Rig rig;
-  play(rig.s, "sounds/intro.ogg", 1, 1, 0);
-  play(rig.s, "thanks.ogg", 4, 0, 0);
-  play(rig.s, "levelup", 3, 2, 2);  // 2 counts as off, for both flags
-  play(rig.s, "enter", 2, true, false);
-  ASSERT_EQ(rig.os.starts.size(), 4u);
+  play(rig.s, "sounds/intro.ogg", 1, Repeat::looped, Wait::none);
+  play(rig.s, "thanks.ogg", 4, Repeat::once, Wait::none);
+  play(rig.s, "enter", 2, Repeat::looped, Wait::none);
+  ASSERT_EQ(rig.os.starts.size(), 3u);
   const std::tuple<int, const char*, int> expected[] = {
-      {1, "intro", 20}, {4, "thanks", 0}, {3, "levelup", 0}, {2, "enter", 20}};
-  for (size_t i = 0; i < 4; ++i) {
+      {1, "intro", 20}, {4, "thanks", 0}, {2, "enter", 20}};
+  for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(rig.os.starts[i].channel, std::get<0>(expected[i]));
     EXPECT_EQ(rig.os.starts[i].sound, std::get<1>(expected[i]));
     EXPECT_EQ(rig.os.starts[i].repeats, std::get<2>(expected[i]));
@@ -40,7 +39,7 @@ TEST(Play, SetsTheGainsOfItsPanAndFullVolume) {
   for (const auto& [pan, left, right] : cases) {
     Rig rig;
     rig.os.set_volume(1, 20);
-    play(rig.s, "menumusic", 1, 0, 0, pan);
+    play(rig.s, "menumusic", 1, Repeat::once, Wait::none, pan);
     EXPECT_EQ(rig.os.channel[1].left, left) << pan;
     EXPECT_EQ(rig.os.channel[1].right, right) << pan;
     EXPECT_EQ(rig.os.channel[1].volume, kFullVolume) << pan;
@@ -52,7 +51,7 @@ TEST(Play, WaitReturnsAtTheEndOfTheSoundAndKeepsTheLastKey) {
   const double start = rig.os.clock;
   rig.os.press(start + 0.5, kUp);
   rig.os.press(start + 1.0, kDown);
-  play(rig.s, "thanks.ogg", 4, 0, 1);
+  play(rig.s, "thanks.ogg", 4, Repeat::once, Wait::until_silent);
   EXPECT_GE(rig.os.clock, start + 2.0);
   EXPECT_LT(rig.os.clock, start + 2.0 + 0.011);
   EXPECT_EQ(rig.s.keypress, kDown);  // recorded by piggy, never consumed
@@ -61,24 +60,24 @@ TEST(Play, WaitReturnsAtTheEndOfTheSoundAndKeepsTheLastKey) {
 TEST(Play, WaitOnALoopLastsAllTwentyOnePlays) {
   Rig rig({{"menumusic", 2.0}});
   const double start = rig.os.clock;
-  play(rig.s, "menumusic", 1, 1, 1);
+  play(rig.s, "menumusic", 1, Repeat::looped, Wait::until_silent);
   EXPECT_NEAR(rig.os.clock - start, 42.0, 0.011);
 }
 
 TEST(Play, WaitEndsTheProcessOnAClose) {
   Rig rig({{"thanks", 2.0}});
   rig.os.quit(rig.os.clock + 0.5);
-  EXPECT_THROW(play(rig.s, "thanks", 4, 0, 1), Exit);
+  EXPECT_THROW(play(rig.s, "thanks", 4, Repeat::once, Wait::until_silent), Exit);
   EXPECT_LT(rig.os.clock, rig.os.starts[0].time + 0.52);
 }
 
 TEST(Play, ANewSoundCutsOffTheOldOneWhichIsReleased) {
   Rig rig({{"thanks", 5.0}});
-  play(rig.s, "thanks", 4, 0, 0);
-  play(rig.s, "wrong", 4, 0, 0);
+  play(rig.s, "thanks", 4, Repeat::once, Wait::none);
+  play(rig.s, "wrong", 4, Repeat::once, Wait::none);
   EXPECT_EQ(rig.os.channel[4].sound, "wrong");
   EXPECT_EQ(rig.os.released, 1);
-  play(rig.s, "enter", 3, 0, 1);  // waited for: released once it ends
+  play(rig.s, "enter", 3, Repeat::once, Wait::until_silent);  // waited for: released once it ends
   EXPECT_EQ(rig.os.released, 2);
 }
 
@@ -96,13 +95,13 @@ TEST(Play, RefusesWhatItCannotPlay) {
   for (const Case& c : cases) {
     Rig rig;
     EXPECT_THAT(
-        testing::error_of([&] { play(rig.s, c.sound, c.channel, 0, 0); }),
+        testing::error_of([&] { play(rig.s, c.sound, c.channel, Repeat::once, Wait::none); }),
         HasSubstr(c.message));
     EXPECT_TRUE(rig.os.starts.empty());
   }
   Rig closed;
   closed.s.zf.reset();
-  EXPECT_THROW(play(closed.s, "enter", 4, 0, 0), Error);
+  EXPECT_THROW(play(closed.s, "enter", 4, Repeat::once, Wait::none), Error);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "tools/pack.h"
 #include "game/pack/load_sound.h"
 #include "game/sound/play.h"
@@ -58,7 +58,7 @@ class SdlPlay : public ::testing::Test {
 
 TEST_F(SdlPlay, AWaitedSoundReturnsSoonAfterItsEnd) {
   const auto start = std::chrono::steady_clock::now();
-  play(s, "sounds/tone.ogg", 3, 0, 1);
+  play(s, "sounds/tone.ogg", 3, Repeat::once, Wait::until_silent);
   const double took = seconds_since(start);
   // 0.3 s of sound, which the dummy driver consumes in 46 ms buffers: it
   // cannot end sooner than a buffer before its length. How much later it
@@ -71,7 +71,7 @@ TEST_F(SdlPlay, AWaitedSoundReturnsSoonAfterItsEnd) {
 
 TEST_F(SdlPlay, ALoopedSoundKeepsItsChannelBusyForTwentyOnePlays) {
   const auto start = std::chrono::steady_clock::now();
-  play(s, "blip", 4, 1, 0);
+  play(s, "blip", 4, Repeat::looped, Wait::none);
   EXPECT_TRUE(sdl.playing(4));
   EXPECT_EQ(sdl.volume(4), kFullVolume);
   while (sdl.playing(4)) sdl.wait(kNever, 4);
@@ -81,28 +81,28 @@ TEST_F(SdlPlay, ALoopedSoundKeepsItsChannelBusyForTwentyOnePlays) {
 }
 
 TEST_F(SdlPlay, ReplacingASoundManyTimesIsSafe) {
-  for (int i = 0; i < 300; ++i) play(s, i % 2 ? "tone" : "blip", 2, 0, 0);
+  for (int i = 0; i < 300; ++i) play(s, i % 2 ? "tone" : "blip", 2, Repeat::once, Wait::none);
   EXPECT_TRUE(sdl.playing(2));
   sdl.halt(2);
   EXPECT_FALSE(sdl.playing(2));
 }
 
 TEST_F(SdlPlay, BytesThatAreNotAudioAreRefusedWithTheEntryName) {
-  EXPECT_THAT(testing::error_of([&] { play(s, "noise", 4, 0, 0); }),
+  EXPECT_THAT(testing::error_of([&] { play(s, "noise", 4, Repeat::once, Wait::none); }),
               HasSubstr("noise.dat: cannot decode"));
 }
 
 TEST_F(SdlPlay, ARecordingWithoutSamplesIsSilenceThatEndsAtOnce) {
-  play(s, "tone", 4, 0, 0);
+  play(s, "tone", 4, Repeat::once, Wait::none);
   const auto start = std::chrono::steady_clock::now();
-  play(s, "silent", 4, 1, 1);  // looped and waited for: still at once
+  play(s, "silent", 4, Repeat::looped, Wait::until_silent);  // looped and waited for: still at once
   EXPECT_LT(seconds_since(start), 0.1);
   EXPECT_FALSE(sdl.playing(4));  // and it cut the tone off
 }
 
 TEST_F(SdlPlay, ACutRecordingIsRefusedAsIncompleteWithTheEntryName) {
   for (const char* cut : {"cut-in-headers", "cut-in-audio"}) {
-    EXPECT_EQ(testing::error_of([&] { play(s, cut, 4, 0, 0); }),
+    EXPECT_EQ(testing::error_of([&] { play(s, cut, 4, Repeat::once, Wait::none); }),
               std::string("sounds.dat: entry ") + cut +
                   ".dat: the recording is incomplete: its Ogg stream is cut "
                   "short");
@@ -121,10 +121,10 @@ TEST_F(SdlPlay, TheWorstEntryUnderTheBoundPlaysSoonAndOnePastItIsRefused) {
   // took over four seconds). Processor time, not the clock on the wall, so
   // that a loaded machine does not fail it.
   const double start = thread_seconds();
-  play(s, "padded", 4, 0, 0);
+  play(s, "padded", 4, Repeat::once, Wait::none);
   EXPECT_LT(thread_seconds() - start, 1.0);
   EXPECT_TRUE(sdl.playing(4));
-  EXPECT_EQ(testing::error_of([&] { play(s, "overlong", 4, 0, 0); }),
+  EXPECT_EQ(testing::error_of([&] { play(s, "overlong", 4, Repeat::once, Wait::none); }),
             "sounds.dat: entry overlong.dat: inflates past any sane size");
 }
 

@@ -20,7 +20,7 @@
 #include <cmath>
 #include <csignal>
 
-#include "game/platform/sdl_platform.h"
+#include "game/platform/sdl/sdl_platform.h"
 
 #if ZINDREL_X11
 #include <SDL_syswm.h>  // after the game's headers: Xlib's macros are bare

@@ -1,8 +1,9 @@
-// getnumbers.cpp: a number as the words that speak it.
-#include <charconv>
-#include <string>
+// number_words.cpp: a number as the words that speak it.
+#include "game/pack/number_words.h"
 
-#include "game/sound/sequence.h"
+#include <charconv>
+
+#include "game/pack/sound_name.h"
 
 namespace zindrel {
 namespace {
@@ -64,21 +65,16 @@ std::vector<std::string> getnumbers(int number, const std::set<int>& whole) {
 std::set<int> whole_numbers(const std::vector<std::string>& entries) {
   std::set<int> whole;
   for (const std::string& entry : entries) {
-    if (!entry.ends_with(".dat") || entry.size() < 6 || entry[0] == '0') {
-      continue;
-    }
-    const char* end = entry.data() + entry.size() - 4;
+    const std::string base = base_name(entry);
+    if (base.size() < 2 || base[0] == '0') continue;
+    const char* end = base.data() + base.size();
     int number = 0;
-    const auto [stop, error] = std::from_chars(entry.data(), end, number);
+    const auto [stop, error] = std::from_chars(base.data(), end, number);
     if (error == std::errc() && stop == end && may_be_whole(number)) {
       whole.insert(number);
     }
   }
   return whole;
-}
-
-std::set<int> whole_numbers(const State& s) {
-  return s.zf ? whole_numbers(s.zf->names()) : std::set<int>{};
 }
 
 }  // namespace zindrel

@@ -1,15 +1,10 @@
-// sdl_platform.cpp: the game's platform on SDL 1.2, SDL_mixer and POSIX.
-#include "game/platform/sdl_platform.h"
+// sdl_platform.cpp: the game's platform on SDL 1.2 and SDL_mixer.
+#include "game/platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +12,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "game/pack/ogg_complete.h"
-#include "game/core/regular_file.h"
 #include "game/core/error.h"
-
-extern char** environ;
+#include "game/core/regular_file.h"
+#include "game/pack/ogg_complete.h"
+#include "game/platform/opener/opener.h"
 
 namespace zindrel {
 namespace {
@@ -31,12 +25,6 @@ static_assert(kMixerChannels == MIX_CHANNELS);
 static_assert(kFullVolume == MIX_MAX_VOLUME);
 static_assert(kKeyDownEvent == SDL_KEYDOWN && kQuitEvent == SDL_QUIT &&
               kUserEvent == SDL_USEREVENT);
-
-#ifdef __APPLE__
-constexpr const char* kOpener = "open";
-#else
-constexpr const char* kOpener = "xdg-open";
-#endif
 
 // The countdown track is read whole before the mixer streams it; a few
 // minutes of music at a high bit rate fit many times over.
@@ -77,41 +65,6 @@ bool keyless_asked_for() {
     if (keyless(name)) return true;
   }
   return false;
-}
-
-// The opener's full path, found on PATH before any fork: the child of a
-// fork may only make async-signal-safe calls, and searching allocates.
-// Empty and relative entries are skipped, so that nothing is ever run from
-// the game's own folder, which the player's files fill.
-std::string find_opener() {
-  const char* path = std::getenv("PATH");
-  std::string dirs;
-  if (path != nullptr) {
-    dirs = path;
-  } else {
-    dirs.resize(confstr(_CS_PATH, nullptr, 0));
-    if (!dirs.empty()) confstr(_CS_PATH, dirs.data(), dirs.size());
-    dirs.resize(std::strlen(dirs.c_str()));
-  }
-  std::istringstream entries(dirs);
-  for (std::string dir; std::getline(entries, dir, ':');) {
-    if (dir.empty() || dir.front() != '/') continue;
-    const std::string candidate = dir + "/" + kOpener;
-    struct stat st {};
-    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-  }
-  return "";
-}
-
-void close_on_exec(int fd) {
-  const int flags = fcntl(fd, F_GETFD);
-  if (flags < 0 || fcntl(fd, F_SETFD, flags | FD_CLOEXEC) < 0) {
-    throw Error(std::string("cannot start ") + kOpener + ": " +
-                std::strerror(errno));
-  }
 }
 
 }  // namespace
@@ -352,71 +305,7 @@ std::vector<std::uint8_t> SdlPlatform::read_file(const std::string& path,
 }
 
 void SdlPlatform::open_document(const std::string& path) {
-  try {
-    open_regular_file(path);  // and closed again: the viewer reads it
-  } catch (const Error& e) {
-    throw Error(path + ": cannot open the document: " + e.what());
-  }
-  const std::string program = find_opener();
-  if (program.empty()) {
-    throw Error(std::string("cannot start ") + kOpener + " for " + path +
-                ": not found on PATH");
-  }
-  // The opener runs in a grandchild: the child that starts it leaves at
-  // once and is reaped here, so the game neither waits for the viewer nor
-  // leaves a zombie behind. A close-on-exec pipe carries back the errno of
-  // a failed start; it reads end-of-file once the opener is running. The
-  // children only make async-signal-safe calls.
-  int report[2];
-  if (pipe(report) != 0) {
-    throw Error(std::string("cannot start ") + kOpener + ": " +
-                std::strerror(errno));
-  }
-  try {
-    close_on_exec(report[0]);
-    close_on_exec(report[1]);
-  } catch (const Error&) {
-    close(report[0]);
-    close(report[1]);
-    throw;
-  }
-  const char* argv[] = {kOpener, path.c_str(), nullptr};
-  char** const env = environ;
-  pid_t child = fork();
-  if (child < 0) {
-    int err = errno;
-    close(report[0]);
-    close(report[1]);
-    throw Error(std::string("cannot start ") + kOpener + ": " +
-                std::strerror(err));
-  }
-  if (child == 0) {
-    close(report[0]);
-    pid_t opener = fork();
-    if (opener == 0) {
-      execve(program.c_str(), const_cast<char* const*>(argv), env);
-      int err = errno;
-      (void)!write(report[1], &err, sizeof err);
-      _exit(127);
-    }
-    if (opener < 0) {
-      int err = errno;
-      (void)!write(report[1], &err, sizeof err);
-    }
-    _exit(0);
-  }
-  close(report[1]);
-  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-  }
-  int err = 0;
-  ssize_t n;
-  while ((n = read(report[0], &err, sizeof err)) < 0 && errno == EINTR) {
-  }
-  close(report[0]);
-  if (n == static_cast<ssize_t>(sizeof err)) {
-    throw Error(std::string("cannot start ") + kOpener + " for " + path +
-                ": " + std::strerror(err));
-  }
+  open_with_desktop(path);
 }
 
 }  // namespace zindrel
