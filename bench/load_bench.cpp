@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() /
       ("zindrel-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
-  const std::string pack = (dir / "sounds.dat").string();
+  const std::string pack = (dir / zindrel::kArchiveFile).string();
   zindrel::write_pack(pack, {{"speech", read_file(ZINDREL_SPEECH)},
                              {"music", read_file(ZINDREL_MUSIC)}});
   // Opened once, as the game keeps its archive open.

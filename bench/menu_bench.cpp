@@ -24,6 +24,7 @@
 #include "game/platform/sdl/sdl_platform.h"
 #include "game/pack/load_sound.h"
 #include "game/core/error.h"
+#include "game/core/facts.h"
 #include "game/startup/main.h"
 #include "tests/support/platform_wrapper.h"
 
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
     Chooser os{sdl};
     State s{os};
     start_up(s);
-    s.zf = Archive::open(ZINDREL_PLAY "/sounds.dat");
+    s.zf = Archive::open(std::string(ZINDREL_PLAY) + "/" + kArchiveFile);
 
     const std::vector<Menu>& all = menus();
     std::vector<std::string> names;

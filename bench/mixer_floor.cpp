@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   try {
     zindrel::SdlPlatform os;
     os.open_audio(zindrel::kAudioFormat);
-    const auto archive = zindrel::Archive::open("sounds.dat");
+    const auto archive = zindrel::Archive::open(zindrel::kArchiveFile);
     os.play_sound(1, zindrel::load_sound(*archive, "menumusic"),
                   zindrel::kLoopRepeats);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));

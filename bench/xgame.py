@@ -13,8 +13,9 @@ import subprocess
 import sys
 import time
 
+# The helpers the benchmarks share with the by-ear tests.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "tests", "e2e"))
+                                "..", "tests", "harness"))
 from xvfb import start_xvfb  # noqa: E402
 
 CAPTION = "Zindrel. By Corvath."

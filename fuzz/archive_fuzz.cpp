@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   std::unique_ptr<zindrel::Archive> archive;
   try {
-    archive = zindrel::Archive::open_bytes({data, data + size}, "sounds.dat");
+    archive = zindrel::Archive::open_bytes({data, data + size},
+                                              zindrel::kArchiveFile);
   } catch (const zindrel::Error&) {
     return 0;
   }

@@ -30,7 +30,11 @@ import numpy as np
 
 from capture import BACKGROUND, RATE, Capture, Heard, Occurrence, decode
 from speech_ear import SpeechPack
-from xvfb import start_xvfb
+
+# The helpers the by-ear tests share with the benchmarks.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "..", "harness"))
+from xvfb import start_xvfb  # noqa: E402
 
 WINDOW = 2048  # analysis window: 46 ms, 21.5 Hz a bin
 HOP = 441  # 10 ms between analysis frames
