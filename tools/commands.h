@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/core/facts.h"
+#include "game/pack/archive.h"
 #include "tools/wording.h"
 
 namespace zindrel {
@@ -64,5 +65,10 @@ std::size_t unpack(const std::string& archive,
 // entry by its entry name) and what is wrong. No summary line.
 int check(const std::string& path, const Wording& words, std::ostream& out,
           bool tsv = false);
+
+// The same for an archive already open, named in the report by its path;
+// the mixer must be open, as the game's is.
+int check(const Archive& archive, const Wording& words, std::ostream& out,
+          bool tsv);
 
 }  // namespace zindrel
