@@ -230,6 +230,8 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
   testing::write_file(dir.path() + "/es.tsv",
                       {'p', 'l', 'a', 'y', '\t', 's', 'p', 'e', 'e', 'c', 'h', '\t', 'J', 'u', 'g', 'a', 'r', '\n'});
   write_pack(dir.path() + "/enter.dat", {{"enter", ogg_tone({.seconds = 0.1})}});
+  fs::create_directories(dir.path() + "/one");
+  testing::write_file(dir.path() + "/one/enter.ogg", ogg_tone({.seconds = 0.1}));
   const struct {
     std::string args;
     int status;
@@ -246,6 +248,11 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
       {"-h >/dev/null", 0, "^$", 0},
       {"pack " + dir.path() + "/nowhere " + dir.path() + "/x.dat", 1,
        "^soundpack: .*/nowhere: No such file or directory\n$", 1},
+      // A line for each recording missing, then why it failed.
+      {"pack " + dir.path() + "/one " + dir.path() + "/one.dat", 1,
+       "^.*/one.dat: menumusic.ogg: missing \\((.*\n)*soundpack: .*/one.dat: written, but the "
+       "game cannot play it: 100 recordings it needs are missing\n$",
+       needed_recordings().size()},
       {"check " + testing::fixture_path("tone.ogg"), 1,
        "^soundpack: .*tone.ogg: cannot open the sound archive", 1},
       {"check " + dir.path() + "/none.dat", 1, "^soundpack: .*none.dat: ", 1},
