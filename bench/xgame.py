@@ -8,15 +8,13 @@ does.
 """
 
 import os
-import re
-import subprocess
 import sys
-import time
 
 # The helpers the benchmarks share with the by-ear tests.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "tests", "harness"))
-from xvfb import start_xvfb  # noqa: E402
+import xwindow  # noqa: E402
+from xwindow import close_request, start_xvfb  # noqa: E402,F401
 
 CAPTION = "Zindrel. By Corvath."
 
@@ -43,33 +41,11 @@ def game_env(display, **more):
 
 def find_window(env, proc, within=15):
     """The game's window id, focused, once it is shown."""
-    deadline = time.monotonic() + within
-    while time.monotonic() < deadline:
+    def alive():
         if proc.poll() is not None:
             raise Failed(f"the game ended (status {proc.returncode}) "
                          "before its window was shown")
-        found = subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name",
-             "^" + re.escape(CAPTION) + "$"], env=env, text=True,
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        if found.stdout.split():
-            window = int(found.stdout.split()[0])
-            subprocess.run(["xdotool", "windowfocus", "--sync", str(window)],
-                           env=env, check=True, timeout=10,
-                           stderr=subprocess.DEVNULL)
-            return window
-        time.sleep(0.05)
-    raise Failed("the game's window was not shown within 15 s")
-
-
-def close_request(d, window):
-    """What a window manager sends when the player closes the window, on
-    the Xlib display `d`; returns once the server has handled it."""
-    from Xlib import X
-    from Xlib.protocol import event
-    w = d.create_resource_object("window", window)
-    w.send_event(event.ClientMessage(
-        window=w, client_type=d.intern_atom("WM_PROTOCOLS"),
-        data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0,
-                   0])), event_mask=X.NoEventMask)
-    d.sync()
+    window = xwindow.find_window(env, CAPTION, alive, within)
+    if window is None:
+        raise Failed(f"the game's window was not shown within {within} s")
+    return int(window)

@@ -18,8 +18,9 @@ inline constexpr double kLoudnessTolerance = 6.0;
 // Speech and prompts must start at once: the game plays them one after
 // another and in answer to keys.
 inline constexpr double kLeadMax = 0.010;
+// The game mixes every recording at its output's rate, in stereo.
 inline constexpr long kRate = kAudioFormat.frequency;
-inline constexpr int kMaxChannels = 2;
+inline constexpr int kMaxChannels = kAudioFormat.channels;
 
 // Prints every recording a pack may hold, one a line: its file name, the
 // words it says by `words` and what the game plays it for, separated by

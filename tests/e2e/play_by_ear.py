@@ -34,7 +34,7 @@ from speech_ear import SpeechPack
 # The helpers the by-ear tests share with the benchmarks.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "harness"))
-from xvfb import start_xvfb  # noqa: E402
+from xwindow import close_request, find_window, start_xvfb  # noqa: E402
 
 WINDOW = 2048  # analysis window: 46 ms, 21.5 Hz a bin
 HOP = 441  # 10 ms between analysis frames
@@ -319,23 +319,12 @@ class Game:
                 status, what, (": " + err[-1]) if err else ""))
 
     def _find_window(self):
-        deadline = time.monotonic() + 15
-        while time.monotonic() < deadline:
-            self.alive("its window was awaited")
-            found = subprocess.run(
-                ["xdotool", "search", "--onlyvisible", "--name",
-                 "^" + re.escape(CAPTION) + "$"], env=self.env,
-                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-            ids = found.stdout.split()
-            if ids:
-                window = ids[0]
-                subprocess.run(["xdotool", "windowfocus", "--sync", window],
-                               env=self.env, check=True, timeout=10,
-                               stderr=subprocess.DEVNULL)
-                return window
-            time.sleep(0.05)
-        self.fail("expected a window named %r within 15 s, found none"
-                  % CAPTION)
+        window = find_window(self.env, CAPTION,
+                             lambda: self.alive("its window was awaited"))
+        if window is None:
+            self.fail("expected a window named %r within 15 s, found none"
+                      % CAPTION)
+        return window
 
     def window_facts(self):
         name = subprocess.run(["xdotool", "getwindowname", self.window],
@@ -475,18 +464,9 @@ class Game:
 
     def close_request(self):
         """What a window manager sends when the player closes the window."""
-        from Xlib import X, display
-        from Xlib.protocol import event
+        from Xlib import display
         d = display.Display(self.display.name)
-        w = d.create_resource_object("window", int(self.window))
-        message = event.ClientMessage(
-            window=w, client_type=d.intern_atom("WM_PROTOCOLS"),
-            data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime,
-                       0, 0, 0]))
-        w.send_event(message, event_mask=X.NoEventMask)
-        # sync, not flush: it waits until the server has handled the
-        # request, before the connection goes.
-        d.sync()
+        close_request(d, self.window)
         d.close()
 
     def ends(self, within, what):

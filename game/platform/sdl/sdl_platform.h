@@ -1,4 +1,6 @@
-// sdl_platform.h: the real platform, on SDL 1.2 and SDL_mixer.
+// sdl_platform.h: the real platform, on SDL 1.2 and SDL_mixer. Its start-up,
+// window and events are in sdl_platform.cpp, the sound output in
+// sdl_sound.cpp, waiting in sdl_wait.cpp.
 #pragma once
 
 #include <array>
@@ -56,7 +58,7 @@ class SdlPlatform : public Platform {
   static void check_decodes(std::span<const std::uint8_t> data);
 
  private:
-  void release_sounds();
+  void release_sounds();  // sdl_sound.cpp, with the rest of the output
 
   // Waiting (sdl_wait.cpp). The mixer's thread and the signal handlers
   // wake a blocked wait through one pipe; the window's events come on the
