@@ -2,6 +2,8 @@
 // first, what it takes from the defaults, and how a bad choice ends.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -81,9 +83,21 @@ std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> state_of(
   return files;
 }
 
-// The game's process: the launcher's child while it waits, or the launcher
-// itself once it has become the game. Waits for it a few seconds; 0 if it
-// never starts.
+// True once process `pid` catches SIGTERM: a SIGTERM sent earlier, while
+// the launcher reads the pack or the game starts up, would end it unheard.
+bool catches_term(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("SigCgt:")) {
+      return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+  }
+  return false;
+}
+
+// The game's process, once it catches SIGTERM: the launcher's child while it
+// waits, or the launcher itself once it has become the game. Waits for it a
+// few seconds; 0 if it never starts.
 int game_of(int launcher) {
   const std::string proc = "/proc/" + std::to_string(launcher);
   for (int tries = 0; tries < 500; ++tries) {
@@ -92,7 +106,7 @@ int game_of(int launcher) {
     const int game = child != 0 ? child : launcher;
     std::error_code error;
     const fs::path exe = fs::read_symlink("/proc/" + std::to_string(game) + "/exe", error);
-    if (!error && exe.filename() == "run") return game;
+    if (!error && exe.filename() == "run" && catches_term(game)) return game;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return 0;
