@@ -4,10 +4,11 @@ Display starts an Xvfb on a display it finds free; game_env
 gives the environment that runs the game on it with a real X connection
 and SDL's dummy audio driver, whose thread paces itself as a sound card's
 would. find_window and close_request reach the game's window as a desktop
-does.
+does; caption asks the build's sound-pack tool for the window's name.
 """
 
 import os
+import subprocess
 import sys
 
 # The helpers the benchmarks share with the by-ear tests.
@@ -15,8 +16,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "tests", "harness"))
 import xwindow  # noqa: E402
 from xwindow import close_request, start_xvfb  # noqa: E402,F401
-
-CAPTION = "Zindrel. By Corvath."
 
 
 class Failed(Exception):
@@ -39,13 +38,26 @@ def game_env(display, **more):
     return env
 
 
-def find_window(env, proc, within=15):
-    """The game's window id, focused, once it is shown."""
+def caption(build):
+    """The game's window caption, as the sound-pack tool of `build` tells
+    it among the game's facts (`soundpack list --tsv`)."""
+    tool = os.path.join(build, "tools", "soundpack")
+    listed = subprocess.run([tool, "list", "--tsv"], text=True,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    facts = dict(line.split("\t")[1:3] for line in listed.stdout.splitlines()
+                 if line.startswith("fact\t"))
+    if listed.returncode != 0 or "caption" not in facts:
+        raise Failed(f"{tool} list --tsv: no caption: {listed.stderr.strip()}")
+    return facts["caption"]
+
+
+def find_window(env, proc, caption, within=15):
+    """The game's window id, focused, once it is shown with `caption`."""
     def alive():
         if proc.poll() is not None:
             raise Failed(f"the game ended (status {proc.returncode}) "
                          "before its window was shown")
-    window = xwindow.find_window(env, CAPTION, alive, within)
+    window = xwindow.find_window(env, caption, alive, within)
     if window is None:
         raise Failed(f"the game's window was not shown within {within} s")
     return int(window)

@@ -143,9 +143,9 @@ int check(const Archive& archive, const Wording& words, std::ostream& out,
       if (r.optional) continue;
       const auto said = words.find(r.name);
       report.fault(file, said == words.end()
-                             ? "missing (" + r.purpose + ")"
-                             : "missing: \"" + said->second + "\" (" +
-                                   r.purpose + ")");
+                             ? "missing. " + r.purpose
+                             : "missing, saying \"" + said->second + "\". " +
+                                   r.purpose);
       continue;
     }
     try {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "game/core/facts.h"
 #include "game/pack/archive.h"
@@ -23,9 +24,19 @@ inline constexpr long kRate = kAudioFormat.frequency;
 inline constexpr int kMaxChannels = kAudioFormat.channels;
 
 // Prints every recording a pack may hold, one a line: its file name, the
-// words it says by `words` and what the game plays it for, separated by
-// tabs, under a '#' header line. The ones a pack must hold come first.
-void list(const Wording& words, std::ostream& out);
+// words a player hears in it by the wording table `table` (for an optional
+// number the table lacks, the words the game says instead), what the game
+// plays it for, and the words as spelled for the voice where they differ
+// from what is heard, separated by tabs, under a '#' header line. The ones a
+// pack must hold come first.
+void list(std::string_view table, std::ostream& out);
+
+// Prints the game's rules for its recordings as tab-separated rows for
+// scripts, each named by its first column (see the '#' header lines): every
+// recording with its kind and limits, the key names, the recordings that say
+// each number an announcement can hold, the announcement, every level's
+// seconds and items at each difficulty, and the caption and file names.
+void list_rules(std::ostream& out);
 
 // Prints the base names of the recordings a pack must hold, one a line.
 void list_names(std::ostream& out);

@@ -87,7 +87,7 @@ std::size_t pack(const fs::path& folder, const std::string& archive,
     warnings << archive << ": " << f.file << ": ";
     if (f.why == "missing") {
       const std::string base = f.file.substr(0, f.file.size() - 4);
-      warnings << "missing (" << find_recording(base)->purpose << ")\n";
+      warnings << "missing. " << find_recording(base)->purpose << '\n';
       ++missing;
     } else {
       warnings << f.why << '\n';

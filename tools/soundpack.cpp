@@ -2,6 +2,7 @@
 //
 //   soundpack list [TABLE]          every recording: file, words, purpose
 //   soundpack list --names          the recordings a pack must hold
+//   soundpack list --tsv            the game's rules for its recordings
 //   soundpack pack FOLDER ARCHIVE   pack FOLDER/*.ogg into ARCHIVE
 //   soundpack unpack ARCHIVE FOLDER write ARCHIVE's recordings into FOLDER
 //   soundpack --help                what each command does
@@ -26,14 +27,14 @@
 namespace {
 
 // A wording table other than the shipped one, such as a translation.
-zindrel::Wording wording_from(const std::string& path) {
+std::string table_from(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string table((std::istreambuf_iterator<char>(in)),
                     std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) {
     throw zindrel::Error(path + ": cannot read the wording table");
   }
-  return zindrel::read_wording(table);
+  return table;
 }
 
 // The summary --help prints; a command line it cannot read gets its first
@@ -41,6 +42,7 @@ zindrel::Wording wording_from(const std::string& path) {
 std::string usage(const std::string& program) {
   return "usage: " + program + " list [TABLE]\n"
          "       " + program + " list --names\n"
+         "       " + program + " list --tsv\n"
          "       " + program + " pack FOLDER ARCHIVE\n"
          "       " + program + " unpack ARCHIVE FOLDER\n"
          "       " + program + " check [--tsv] ARCHIVE [TABLE]\n";
@@ -55,6 +57,7 @@ constexpr const char* kCommands =
     "                   (from TABLE, a wording table such as a translation's)\n"
     "                   and what the game plays it for\n"
     "  list --names     the recordings a pack must hold, one a line\n"
+    "  list --tsv       the game's rules for each recording, for scripts\n"
     "  pack FOLDER ARCHIVE\n"
     "                   pack the recordings FOLDER/*.ogg into ARCHIVE, then\n"
     "                   read it back as the game will; fails, saying why, if\n"
@@ -96,7 +99,7 @@ int main(int argc, char** argv) {
       const bool tsv = args.size() > 1 && args[1] == "--tsv";
       const std::vector<std::string> rest(args.begin() + (tsv ? 2 : 1), args.end());
       if ((rest.size() == 1 || rest.size() == 2) && !rest[0].starts_with("-")) {
-        return zindrel::check(rest[0], rest.size() == 2 ? wording_from(rest[1]) : shipped,
+        return zindrel::check(rest[0], rest.size() == 2 ? zindrel::read_wording(table_from(rest[1])) : shipped,
                               std::cout, tsv);
       }
     }
@@ -104,12 +107,16 @@ int main(int argc, char** argv) {
       zindrel::list_names(std::cout);
       return 0;
     }
+    if (args.size() == 2 && args[0] == "list" && args[1] == "--tsv") {
+      zindrel::list_rules(std::cout);
+      return 0;
+    }
     if (args.size() == 2 && args[0] == "list" && !args[1].starts_with("-")) {
-      zindrel::list(wording_from(args[1]), std::cout);
+      zindrel::list(table_from(args[1]), std::cout);
       return 0;
     }
     if (args.size() == 1 && args[0] == "list") {
-      zindrel::list(shipped, std::cout);
+      zindrel::list(zindrel::shipped_wording(), std::cout);
       return 0;
     }
   } catch (const std::exception& e) {

@@ -12,10 +12,15 @@ using Wording = std::map<std::string, std::string, std::less<>>;
 
 // Reads a wording table: one recording a line, as base name, kind ("speech"
 // for a voice alone, "mix" for a voice mixed into music) and words,
-// separated by tabs. Blank lines, lines starting with '#' and any other
-// line that is not such a row (the table's settings for the voice) are
-// passed over.
+// separated by tabs, and optionally a fourth column: the words as a player
+// hears them ("d"), where the words are spelled for the speech engine
+// ("dee"). Blank lines, lines starting with '#' and any other line that is
+// not such a row (the table's settings for the voice) are passed over.
 Wording read_wording(std::string_view table);
+
+// The words as a player hears them, by base name: the fourth column of a
+// row, or its words where it has none.
+Wording read_heard(std::string_view table);
 
 // The table the tool was built with: the game's own wording.
 std::string_view shipped_wording();

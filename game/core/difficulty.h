@@ -4,6 +4,7 @@
 namespace zindrel {
 
 inline constexpr int kLevels = 20;  // a game is won at the end of the last
+inline constexpr int kAddedPerLevel = 2;  // keys each level adds to the sequence
 
 // As the difficulty menu offers them, from its first item.
 enum class Difficulty { easy = 1, normal, hard };
@@ -20,6 +21,22 @@ constexpr int time_step(Difficulty difficulty) {
 // a step off and the last is left with one.
 constexpr int first_level_seconds(Difficulty difficulty) {
   return kLevels * time_step(difficulty);
+}
+
+// Level `level`'s limit, the first level's less a step for each level before.
+constexpr int level_seconds(Difficulty difficulty, int level) {
+  return first_level_seconds(difficulty) - (level - 1) * time_step(difficulty);
+}
+
+// The name of the difficulty's item in the difficulty menu, which is the base
+// name of its recording: "easy".
+constexpr const char* difficulty_name(Difficulty difficulty) {
+  switch (difficulty) {
+    case Difficulty::easy: return "easy";
+    case Difficulty::normal: return "normal";
+    case Difficulty::hard: return "hard";
+  }
+  return "easy";
 }
 
 }  // namespace zindrel

@@ -16,7 +16,6 @@
 namespace zindrel {
 namespace {
 
-constexpr int kAddedPerLevel = 2;  // keys each level adds to the sequence
 constexpr double kRepeatAfter = 20.0;  // seconds between announcements
 constexpr double kPauseBeforeAnswers = 1.0;
 

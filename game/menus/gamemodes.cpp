@@ -8,6 +8,15 @@
 #include "game/menus/menus.h"
 
 namespace zindrel {
+namespace {
+
+std::vector<std::string> difficulty_items() {
+  std::vector<std::string> items;
+  for (Difficulty d : kDifficulties) items.emplace_back(difficulty_name(d));
+  return items;
+}
+
+}  // namespace
 
 void gamemodes(State& s) {
   static const std::vector<std::string> modes = {"arrows", "letters",
@@ -19,7 +28,7 @@ void gamemodes(State& s) {
   s.gametype = modes[static_cast<std::size_t>(r - 1)];
   // No way back from here: once a mode is chosen, a game follows.
   const auto difficulty =
-      static_cast<Difficulty>(menu(s, {"easy", "normal", "hard"}, "gametype"));
+      static_cast<Difficulty>(menu(s, difficulty_items(), "gametype"));
   const auto replay =
       static_cast<Replay>(menu(s, {"playhole", "playlast"}, "playmode"));
   game(s, difficulty, replay);

@@ -22,116 +22,118 @@ std::vector<Recording> make_recordings() {
   std::vector<Recording> all;
   auto add = [&all](std::string name, std::string purpose,
                     Kind kind = Kind::speech, bool optional = false,
-                    Length length = {}) {
-    all.push_back({std::move(name), std::move(purpose), kind, optional, length});
+                    Length length = {}, int channels = 0) {
+    all.push_back({std::move(name), std::move(purpose), kind, optional, length,
+                   channels});
   };
-  auto difficulty = [&add](const char* name, Difficulty d) {
-    add(name, "difficulty menu item: " + whole(first_level_seconds(d)) +
-                  " seconds for the first level");
-  };
+  const auto number = [](int n) { return std::to_string(n); };
   // The spoken menu.
   add("menumusic",
-      "music looped under every menu, turned down and up with d and u; "
-      "stereo, " + whole(kMenuMusicLength.min_seconds) + " to " +
-          whole(kMenuMusicLength.max_seconds) +
-          " seconds, its end running on into its start",
-      Kind::music, false, kMenuMusicLength);
-  add("move", "click as the menu moves to the next or previous item",
+      "Music looped under every menu; the D key turns it down and the U key "
+      "up. It is stereo, lasts " + whole(kMenuMusicLength.min_seconds) +
+          " to " + whole(kMenuMusicLength.max_seconds) +
+          " seconds, and its end runs on into its start.",
+      Kind::music, false, kMenuMusicLength, 2);
+  add("move", "A click as the menu moves to the next or the previous item.",
       Kind::prompt);
-  add("boing", "sound of a menu that cannot move past its first or last item",
+  add("boing", "Heard when a menu cannot move past its first or last item.",
       Kind::prompt);
   add("enter",
-      "sound of a menu choice made with Return, and of each right key in a "
-      "level; shorter than " + whole(kEnterLength.max_seconds * 1000) +
-          " ms, so that fast typing is heard",
+      "Heard when Return chooses a menu item, and for each right key in a "
+      "level. It must be shorter than " +
+          whole(kEnterLength.max_seconds * 1000) +
+          " ms, so that fast typing is heard.",
       Kind::prompt, false, kEnterLength);
   // The main menu and the mode menus.
   add("intro",
-      "the opening, once at start: the menu music with the welcome spoken "
-      "over it; Space skips it",
-      Kind::music);
-  add("menuintro", "introduction of the main menu, spoken each time it opens");
-  add("play", "main menu item: play a game");
-  add("helpfile", "main menu item: open the help document");
-  add("exit", "main menu item: leave the game");
-  add("thanks", "farewell, spoken as the game closes");
-  add("modemenu", "introduction of the mode menu, which chooses a game's keys");
-  add("arrows", "mode menu item: a game of the four arrow keys");
-  add("letters", "mode menu item: a game of the 26 letters");
-  add("numbers", "mode menu item: a game of the ten digits");
-  add("random", "mode menu item: a game of all " +
-                    std::to_string(answer_keys().size()) +
-                    " keys, mixed at random");
-  add("backtothemainmenu", "mode menu item: back to the main menu");
-  add("gametype", "introduction of the difficulty menu");
-  difficulty("easy", Difficulty::easy);
-  difficulty("normal", Difficulty::normal);
-  difficulty("hard", Difficulty::hard);
+      "The opening, played once at the start: the menu music with the "
+      "welcome spoken over it. Space skips it.",
+      Kind::mixed);
+  add("menuintro", "The main menu's introduction, spoken each time it opens.");
+  add("play", "The main menu's item that starts a game.");
+  add("helpfile", "The main menu's item that opens the help document.");
+  add("exit", "The main menu's item that leaves the game.");
+  add("thanks", "The farewell, spoken as the game closes.");
+  add("modemenu",
+      "The mode menu's introduction; that menu chooses the keys of a game.");
+  add("arrows", "The mode menu's item for a game of the four arrow keys.");
+  add("letters", "The mode menu's item for a game of the 26 letters.");
+  add("numbers", "The mode menu's item for a game of the ten digits.");
+  add("random", "The mode menu's item for a game of all " +
+                    number(static_cast<int>(answer_keys().size())) +
+                    " keys, mixed at random.");
+  add("backtothemainmenu",
+      "The mode menu's item that goes back to the main menu.");
+  add("gametype",
+      "The difficulty menu's introduction; that menu chooses how much time "
+      "a level gives.");
+  for (Difficulty d : kDifficulties) {
+    add(difficulty_name(d), "The difficulty menu's item that gives the first "
+        "level " + number(first_level_seconds(d)) + " seconds.");
+  }
   add("playmode",
-      "introduction of the replay menu, which chooses how each sequence is "
-      "played back");
-  add("playhole", "replay menu item: hear the whole sequence at every level");
-  add("playlast", "replay menu item: hear only the newest item, then the first");
+      "The replay menu's introduction; that menu chooses how each sequence "
+      "is played back.");
+  add("playhole",
+      "The replay menu's item that plays the whole sequence at every level.");
+  add("playlast",
+      "The replay menu's item that plays only the newest item, then the "
+      "first.");
   // Number words; the digits double as key names.
   for (int n = 0; n <= 9; ++n) {
-    add(std::to_string(n), "the number " + std::to_string(n) +
-                               " in level announcements, and the name of the " +
-                               std::to_string(n) + " key");
+    add(number(n), "The number " + number(n) + ", said in level "
+        "announcements, and the name of the " + number(n) + " key.");
   }
   for (int n = 10; n <= 20; ++n) {
-    add(std::to_string(n),
-        "the number " + std::to_string(n) + " in level announcements");
+    add(number(n), "The number " + number(n) + ", said in level "
+        "announcements.");
   }
   for (int n = 30; n <= 90; n += 10) {
-    add(std::to_string(n), "the number " + std::to_string(n) +
-                               ", alone and as the tens of " +
-                               std::to_string(n + 1) + " to " +
-                               std::to_string(n + 9));
+    add(number(n), "The number " + number(n) + ", said alone and as the "
+        "tens of " + number(n + 1) + " to " + number(n + 9) + ".");
   }
-  add("hundred", "said after 1 for 100, easy's time for the first level");
+  add("hundred", "Said after 1 to make 100, the seconds that easy gives the "
+      "first level.");
   // Key names other than the digits, which are number words too.
   for (const AnswerKey& key : answer_keys()) {
-    if (!is_digit(key)) add(key.name, "the name of the " + key.said + " key");
+    if (!is_digit(key)) add(key.name, "The name of the " + key.said + " key.");
   }
   // The game's announcements and feedback.
-  add("thisislevel", "level announcement, its first words: before the level");
-  add("youhave", "level announcement: before the seconds allowed");
-  add("seconds", "level announcement: after the seconds allowed");
-  add("therewillbe", "level announcement: before the number of items");
-  add("items", "level announcement: after the number of items");
-  add("inthissequence",
-      "level announcement, its last words: Return starts the level");
-  add("yoursequenceis", "said before the sequence is played to the player");
-  add("begin", "said when the player may type the sequence back");
-  add("levelup", "sound of a level completed", Kind::music);
-  add("win", "the end of a game won at level " + std::to_string(kLevels) +
-                 ": music with a voice",
-      Kind::music);
-  add("wrong", "sound of a wrong key, which loses the game", Kind::prompt);
-  add("lose",
-      "the end of a lost game, after the wrong key's sound: music with a "
-      "voice",
-      Kind::music);
+  add("thisislevel", "The first words of a level's announcement, before the "
+      "level's number.");
+  add("youhave", "Said in a level's announcement before the seconds the "
+      "level gives.");
+  add("seconds", "Said in a level's announcement after the seconds the "
+      "level gives.");
+  add("therewillbe", "Said in a level's announcement before the number of "
+      "items.");
+  add("items", "Said in a level's announcement after the number of items.");
+  add("inthissequence", "The last words of a level's announcement; Return "
+      "then starts the level.");
+  add("yoursequenceis", "Said before the sequence is played to the player.");
+  add("begin", "Said when the player may type the sequence back.");
+  add("levelup", "Heard when a level is completed.", Kind::effect);
+  add("win", "Music with a voice, played when a game is won at level " +
+      number(kLevels) + ".", Kind::mixed);
+  add("wrong", "Heard at a wrong key, which loses the game.", Kind::prompt);
+  add("lose", "Music with a voice, played after the wrong key's sound when a "
+      "game is lost.", Kind::mixed);
 
   // Numbers the game never says, and numbers that a pack may say as one
   // word (see getnumbers).
-  add("and",
-      "optional: joins the hundreds to the rest of a number above 100, and "
-      "the game says none",
-      Kind::speech, true);
-  add("thousand", "optional: numbers from 1000 up, and the game says none",
-      Kind::speech, true);
+  add("and", "Optional. It joins the hundreds of a number above 100 to the "
+      "rest; the game says no such number.", Kind::speech, true);
+  add("thousand", "Optional. It is said in numbers from 1000 up; the game "
+      "says no such number.", Kind::speech, true);
   for (int n = 21; n <= 99; ++n) {
     if (n % 10 == 0) continue;
-    add(std::to_string(n),
-        "optional: the number " + std::to_string(n) +
-            " as one word; with it the game says " + std::to_string(n) +
-            " so instead of tens and units",
-        Kind::speech, true);
+    add(number(n), "Optional. The number " + number(n) + " as one word: a "
+        "pack that holds it has the game say " + number(n) + " with it, "
+        "instead of with " + number(n / 10 * 10) + " and " +
+        number(n % 10) + ".", Kind::speech, true);
   }
-  add("100",
-      "optional: one hundred as one word; with it the game says 100 so "
-      "instead of 1 and hundred",
+  add("100", "Optional. One hundred as one word: a pack that holds it has "
+      "the game say 100 with it, instead of with 1 and hundred.",
       Kind::speech, true);
   return all;
 }
@@ -142,7 +144,9 @@ std::string_view kind_name(Kind kind) {
   switch (kind) {
     case Kind::speech: return "speech";
     case Kind::prompt: return "prompt";
+    case Kind::effect: return "effect";
     case Kind::music: return "music";
+    case Kind::mixed: return "mixed";
   }
   return "music";
 }

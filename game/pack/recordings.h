@@ -12,10 +12,13 @@ namespace zindrel {
 enum class Kind {
   speech,  // a voice alone: it starts at once and is as loud as the rest
   prompt,  // a short sound that answers a key: it starts at once
-  music,   // music or an effect, some with a voice mixed in
+  effect,  // a sound of the game's own, answering no key
+  music,   // music alone
+  mixed,   // music with a voice mixed in
 };
 
-// "speech", "prompt", "music": a kind as the sound-pack tool prints it.
+// "speech", "prompt", "effect", "music", "mixed": a kind as the sound-pack
+// tool prints it.
 std::string_view kind_name(Kind kind);
 
 // How long a recording may last, in seconds.
@@ -31,10 +34,11 @@ inline constexpr Length kMenuMusicLength{20, 40};
 
 struct Recording {
   std::string name;     // base name: "enter", "7", "lshift"
-  std::string purpose;  // what the game plays it for, told to pack makers
+  std::string purpose;  // what the game plays it for, in sentences, told to pack makers
   Kind kind;
   bool optional;  // a pack may leave it out
   Length length;  // any, unless the game needs it shorter or longer
+  int channels = 0;  // any number, unless the game needs these
 };
 
 // Every recording the game can play, each once: the ones a pack must hold,

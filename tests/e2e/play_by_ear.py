@@ -30,16 +30,20 @@ import numpy as np
 
 from capture import BACKGROUND, RATE, Capture, Heard, Occurrence, decode
 from speech_ear import SpeechPack
+from zindrel_recipe import rules
 
 # The helpers the by-ear tests share with the benchmarks.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "harness"))
 from xwindow import close_request, find_window, start_xvfb  # noqa: E402
 
+# The game's rules (caption, window, levels, announcements), asked of the
+# sound-pack tool in main().
+RULES = None
+
 WINDOW = 2048  # analysis window: 46 ms, 21.5 Hz a bin
 HOP = 441  # 10 ms between analysis frames
 BUFFER = 2048  # the game's mixer buffer, in frames
-CAPTION = "Zindrel. By Corvath."
 SAME_PASS = 0.02 * RATE  # sounds started in one pass land this close,
 # unless the mixer ran while the game decoded the next recording of the pass
 # (a busy machine, a sanitizer build): then a buffer or two later. A player
@@ -319,11 +323,11 @@ class Game:
                 status, what, (": " + err[-1]) if err else ""))
 
     def _find_window(self):
-        window = find_window(self.env, CAPTION,
+        window = find_window(self.env, RULES.facts["caption"],
                              lambda: self.alive("its window was awaited"))
         if window is None:
             self.fail("expected a window named %r within 15 s, found none"
-                      % CAPTION)
+                      % RULES.facts["caption"])
         return window
 
     def window_facts(self):
@@ -494,9 +498,11 @@ def check(game, cond, message):
 def opening(game):
     """The window, and the opening introduction heard to its end."""
     name, size, wm_class = game.window_facts()
-    check(game, name == CAPTION,
-          "expected the caption %r, saw %r" % (CAPTION, name))
-    check(game, size == "400x300", "expected a 400x300 window, saw " + size)
+    caption, window = RULES.facts["caption"], RULES.facts["window"]
+    check(game, name == caption,
+          "expected the caption %r, saw %r" % (caption, name))
+    check(game, size == window, "expected a %s window, saw %s" % (window,
+                                                                  size))
     want = 'WM_CLASS(STRING) = "zindrel", "zindrel"'
     check(game, wm_class == want,
           "expected the window class %r, saw %r" % (want, wm_class))
@@ -539,15 +545,14 @@ def close_in_menu(args, pack, display):
 def announcement(level, seconds, items, whole=frozenset()):
     """What the game says before a level, for a pack whose whole-number
     recordings are `whole`."""
-    def words(n):
-        if n <= 20 or n % 10 == 0 and n < 100 or n in whole:
-            return [str(n)]
-        if n == 100:
-            return ["1", "hundred"]
-        return [str(n // 10 * 10), str(n % 10)]
-    return (["thisislevel"] + words(level) + ["youhave"] + words(seconds) +
-            ["seconds", "therewillbe"] + words(items) +
-            ["items", "inthissequence"])
+    return RULES.announcement(level, seconds, items, whole)
+
+
+def limit(difficulty, number):
+    """Level `number`'s seconds at `difficulty`, and its items."""
+    (lv,) = [lv for lv in RULES.levels
+             if lv.difficulty == difficulty and lv.number == number]
+    return lv.seconds, lv.items
 
 
 def step(game, key, spoken, what):
@@ -571,13 +576,15 @@ def choose(game, moves, item, next_intro, what):
     return intro
 
 
-def announced(game, number, seconds, start):
-    """Hears level `number`'s announcement from capture frame `start` and
-    hears it out: a Return while it still sounds would only cut it short."""
+def announced(game, number, difficulty, start):
+    """Hears level `number`'s announcement at `difficulty` from capture
+    frame `start` and hears it out: a Return while it still sounds would
+    only cut it short."""
     what = "level %d's announcement" % number
+    seconds, items = limit(difficulty, number)
     # The "enter" of the Return that started the game may sound in the pass
     # that starts the first announcement, depending on when the mixer ran.
-    groups = game.hear(start, announcement(number, seconds, 2 * number,
+    groups = game.hear(start, announcement(number, seconds, items,
                                            game.pack.numbers), 20,
                        what, timed=False, skip=("enter",))
     game.hear_out(groups[-1][0], 3, what)
@@ -600,12 +607,13 @@ def start_level(game, count, what):
     return names[:-1], replay[-1][0]
 
 
-def level(game, number, seconds, sequence, start):
-    """Hears a level's announcement (from capture frame `start`) out,
-    starts the level with Return, hears its replay and types it back.
-    Gives the new sequence and the levelup heard."""
-    announced(game, number, seconds, start)
-    new, _ = start_level(game, 2 * number, "level %d" % number)
+def level(game, number, difficulty, sequence, start):
+    """Hears a level's announcement at `difficulty` (from capture frame
+    `start`) out, starts the level with Return, hears its replay and types
+    it back. Gives the new sequence and the levelup heard."""
+    announced(game, number, difficulty, start)
+    new, _ = start_level(game, limit(difficulty, number)[1],
+                         "level %d" % number)
     check(game, new[:len(sequence)] == sequence,
           "level %d: expected the replay to begin with the earlier items %s, "
           "heard %s" % (number, sequence, new))
@@ -666,15 +674,17 @@ def win_two_levels_then_lose(args, pack, display):
         first = to_a_random_easy_game(game)
         check(game, not game.ear.sounds("menumusic", first.onset + RATE // 10),
               "the game: expected the menu music halted, it played on")
-        sequence, up = level(game, 1, 100, [], first.onset - 1)
+        sequence, up = level(game, 1, "easy", [], first.onset - 1)
         # An onset heard while its tone still rises can only move later:
         # what follows levelup is listened for a little after it.
-        sequence, up = level(game, 2, 95, sequence, up.onset + SAME_PASS)
+        sequence, up = level(game, 2, "easy", sequence,
+                             up.onset + SAME_PASS)
         # Escape during the next announcement acts once it has ended.
         (third,), = game.hear(up.onset + SAME_PASS, ["thisislevel"], 10,
                               "level 3's announcement", timed=False)
         game.press("escape")
-        game.hear(third.onset, announcement(3, 90, 6) + ["menuintro"], 20,
+        game.hear(third.onset, announcement(3, *limit("easy", 3)) +
+                  ["menuintro"], 20,
                   "Escape during level 3's announcement", timed=False)
 
         # A game lost: arrows, hard, only the last and the first replayed.
@@ -684,8 +694,9 @@ def win_two_levels_then_lose(args, pack, display):
                "the difficulty menu")
         start = choose(game, ["playlast"], "playlast", "thisislevel",
                        "the replay-mode menu")
-        announced(game, 1, 60, start.onset - 1)
-        (last, first), _ = start_level(game, 2, "the lost level")
+        announced(game, 1, "hard", start.onset - 1)
+        (last, first), _ = start_level(game, limit("hard", 1)[1],
+                                       "the lost level")
         after = game.press(first, "level key")
         (enter,), = game.hear(after, ["enter"], 3,
                               "the first item typed (%s)" % first)
@@ -754,7 +765,7 @@ def close_in_level(args, pack, display):
         first = choose(game, [], "playhole", "thisislevel",
                        "the replay-mode menu")
         after = game.press("return", "Return in an announcement")
-        cut_short(game, first, announcement(1, 100, 2), after,
+        cut_short(game, first, announcement(1, *limit("easy", 1)), after,
                   "Return during the announcement")
         _, begin = start_level(game, 2, "the level")
         check(game, game.ear.sounds("countdown", begin.onset + RATE // 5),
@@ -777,10 +788,11 @@ def voice_game(args, pack, display):
         game.hear(end - BUFFER, ["menuintro"], 5, "after the opening",
                   timed=False)
         first = to_a_random_easy_game(game)
-        sequence, up = level(game, 1, 100, [], first.onset - 1)
-        sequence, up = level(game, 2, 95, sequence, up.onset + SAME_PASS)
-        announced(game, 3, 90, up.onset + SAME_PASS)
-        new, _ = start_level(game, 6, "level 3")
+        sequence, up = level(game, 1, "easy", [], first.onset - 1)
+        sequence, up = level(game, 2, "easy", sequence,
+                             up.onset + SAME_PASS)
+        announced(game, 3, "easy", up.onset + SAME_PASS)
+        new, _ = start_level(game, limit("easy", 3)[1], "level 3")
         check(game, new[:len(sequence)] == sequence,
               "level 3: expected the replay to begin with %s, heard %s"
               % (sequence, new))
@@ -821,6 +833,12 @@ def main():
     scenarios = [voice_game] if args.voice else [
         f for f in SCENARIOS if not args.only or f.__name__ in args.only]
     args.run, args.soundpack = map(os.path.abspath, (args.run, args.soundpack))
+    global RULES
+    try:
+        RULES = rules.ask(args.soundpack)
+    except rules.RulesError as e:
+        print("FAIL: %s" % e)
+        return 1
     args.work = args.keep or tempfile.mkdtemp(prefix="zindrel-e2e-")
     os.makedirs(args.work, exist_ok=True)
     display = None

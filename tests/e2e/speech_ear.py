@@ -20,6 +20,7 @@ import zlib
 import numpy as np
 
 from capture import RATE, Capture, Heard, Occurrence, decode
+from zindrel_recipe import rules
 
 PREFIX = 2048  # samples of each recording that find where it may begin
 MAY_BEGIN = 0.3  # normalised correlation of a prefix that makes a candidate
@@ -31,7 +32,6 @@ LATER = SURE + 2 * BLOCK  # how long after they are written blocks are checked
 LOUD_ENOUGH = 0.3  # of its own level: the channels play at full volume, the
 # menu music at half
 STILL_THERE = 0.5  # correlation of a loud block that shows it still sounds
-WHOLE_NUMBERS = range(21, 101)
 
 
 class SpeechPack:
@@ -68,7 +68,8 @@ class SpeechPack:
         self.names = sorted(self.refs)
         self.whole = {n: len(x) / RATE for n, x in self.refs.items()}
         self.lengths = self.whole
-        self.numbers = {n for n in WHOLE_NUMBERS if str(n) in self.refs}
+        self.numbers = {n for n in rules.ask(soundpack).may_be_whole()
+                        if str(n) in self.refs}
 
     def ear(self, path):
         return SpeechEar(path, self)

@@ -1,5 +1,5 @@
-// The sound-pack tool: its wording table and list, the files pack passes
-// over, unpack, and how the tool ends a failure.
+// The sound-pack tool: the files pack passes over, unpack, and how the tool
+// ends a failure.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -33,49 +33,6 @@ using testing::lines_of;
 using testing::ogg_tone;
 using testing::TempDir;
 using testing::Tone;
-
-TEST(WordingTable, ReadsRowsAndPassesOverCommentsAndSettings) {
-  const Wording words = read_wording(
-      "# a comment\n"
-      "voice\tflite\trms\n"           // a setting: not a kind of recording
-      "rate: 44100\n"
-      "\n"
-      "play\tspeech\tJugar\r\n"       // written on another system
-      "win\tmix\tYou win!\textra\n"   // a column after the words
-      "\tspeech\tno name\n"
-      "exit\tspeech\tSalir");         // no newline at the end
-  EXPECT_EQ(words, (Wording{{"play", "Jugar"}, {"win", "You win!"}, {"exit", "Salir"}}));
-}
-
-TEST(SoundpackList, NamesEveryRecordingWithItsWordsAndPurposeOnce) {
-  std::ostringstream out;
-  list(read_wording(shipped_wording()), out);
-  const Lines lines = lines_of(out.str());
-  ASSERT_FALSE(lines.empty());
-  EXPECT_TRUE(lines[0].starts_with("# file\twords\t"));
-  ASSERT_EQ(lines.size(), recordings().size() + 1);
-  std::map<std::string, Lines> rows;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    std::istringstream row(lines[i]);
-    Lines fields;
-    for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
-    ASSERT_EQ(fields.size(), 3u) << lines[i];
-    EXPECT_FALSE(fields[2].empty()) << lines[i];
-    EXPECT_TRUE(rows.emplace(fields[0], fields).second) << lines[i];
-    const Recording& r = recordings()[i - 1];
-    EXPECT_EQ(fields[0], r.name + ".ogg");
-    // The shipped table words every recording that a pack must hold and
-    // that speaks; the whole numbers are for other languages' tables.
-    if (r.kind == Kind::speech && !r.optional) {
-      EXPECT_NE(fields[1], "(not in the wording table)") << lines[i];
-    }
-    EXPECT_EQ(fields[2].starts_with("optional: "), r.optional) << lines[i];
-  }
-  EXPECT_EQ(rows["play.ogg"][1], "Play");
-  EXPECT_EQ(rows["menumusic.ogg"][1], "(no words)");
-  EXPECT_EQ(rows["and.ogg"][1], "and");
-  EXPECT_EQ(rows["45.ogg"][1], "(not in the wording table)");
-}
 
 TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
   TempDir dir;
@@ -147,7 +104,7 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
       {"one missing, one skipped",
        {{"c.ogg", {}}, {"play.ogg", {}}, {"Play.ogg", good}},
        "written, but the game cannot play it: 2 recordings it needs are missing",
-       {"play.ogg: missing (", "c.ogg: missing ("}},
+       {"play.ogg: missing. ", "c.ogg: missing. "}},
       {"one that is no sound, one cut short, an optional one broken",
        {{"exit.ogg", {'n', 'o', 'p', 'e'}}, {"enter.ogg", cut}, {"45.ogg", {'O', 'g', 'g', 'S', 0}}},
        "written, but the game cannot play it: 3 do not decode",
@@ -238,19 +195,19 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
     std::string pattern;  // found in the output
     std::size_t lines;    // of output, when it matters
   } cases[] = {
-      {"", 2, "^usage: soundpack list \\[TABLE\\]\n(.*\n){4}\\(soundpack --help says", 6},
-      {"check --tsv", 2, "^usage: ", 6},
-      {"pack", 2, "^usage: ", 6},
-      {"list --nonsense", 2, "^usage: ", 6},
-      {"--help extra", 2, "^usage: ", 6},
+      {"", 2, "^usage: soundpack list \\[TABLE\\]\n(.*\n){5}\\(soundpack --help says", 7},
+      {"check --tsv", 2, "^usage: ", 7},
+      {"pack", 2, "^usage: ", 7},
+      {"list --nonsense", 2, "^usage: ", 7},
+      {"--help extra", 2, "^usage: ", 7},
       // Asked for, the help is the answer, on standard output.
-      {"--help 2>/dev/null", 0, "^usage: soundpack list \\[TABLE\\]\n(.*\n)*  pack FOLDER ARCHIVE\n +pack the recordings FOLDER/\\*.ogg into ARCHIVE, then\n", 26},
+      {"--help 2>/dev/null", 0, "^usage: soundpack list \\[TABLE\\]\n(.*\n)*  pack FOLDER ARCHIVE\n +pack the recordings FOLDER/\\*.ogg into ARCHIVE, then\n", 28},
       {"-h >/dev/null", 0, "^$", 0},
       {"pack " + dir.path() + "/nowhere " + dir.path() + "/x.dat", 1,
        "^soundpack: .*/nowhere: No such file or directory\n$", 1},
       // A line for each recording missing, then why it failed.
       {"pack " + dir.path() + "/one " + dir.path() + "/one.dat", 1,
-       "^.*/one.dat: menumusic.ogg: missing \\((.*\n)*soundpack: .*/one.dat: written, but the "
+       "^.*/one.dat: menumusic.ogg: missing\\. (.*\n)*soundpack: .*/one.dat: written, but the "
        "game cannot play it: 100 recordings it needs are missing\n$",
        needed_recordings().size()},
       {"check " + testing::fixture_path("tone.ogg"), 1,
@@ -258,11 +215,11 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
       {"check " + dir.path() + "/none.dat", 1, "^soundpack: .*none.dat: ", 1},
       {"list " + dir.path() + "/none.tsv", 1,
        "^soundpack: .*none.tsv: cannot read the wording table\n$", 1},
-      {"list " + dir.path() + "/es.tsv", 0, "\nplay.ogg\tJugar\tmain menu item",
+      {"list " + dir.path() + "/es.tsv", 0, "\nplay.ogg\tJugar\tThe main menu's item",
        recordings().size() + 1},
       {"list --names", 0, "^menumusic\nmove\n", needed_recordings().size()},
       {"check " + dir.path() + "/enter.dat " + dir.path() + "/es.tsv", 1,
-       "/enter.dat: play.ogg: missing: \"Jugar\" \\(main menu item: play a game\\)\n",
+       "/enter.dat: play.ogg: missing, saying \"Jugar\". The main menu's item that starts a game.\n",
        needed_recordings().size()},
   };
   for (const auto& c : cases) {

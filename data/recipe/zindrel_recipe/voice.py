@@ -1,16 +1,14 @@
-"""Wording tables: the words of every spoken recording and the voice that says them.
+"""The speech engine a wording table's header names, and its settings.
 
-A table is UTF-8 text.  Lines starting with "#:" are settings, "key = value";
-other lines starting with "#" are comments; every other non-empty line is a
-row of three tab-separated columns: base name, kind, words.  See README.md
-beside this file for the settings.
+A table's header sets, one "#: key = value" a line, the engine, language,
+voice and rendering; DEFAULTS lists every setting with its default.
 """
 import os
 import shlex
 import shutil
 import subprocess
 
-KINDS = ("speech", "mix")
+from zindrel_recipe import audio_tools
 
 # Every setting a table may give, with its default.
 DEFAULTS = {
@@ -29,50 +27,6 @@ ESPEAK_DEFAULT_WPM = 175
 
 class TableError(ValueError):
     pass
-
-
-class Table:
-    def __init__(self, path, settings, rows):
-        self.path = path
-        self.settings = settings
-        self.rows = rows          # (name, kind, words), in table order
-
-    def voice(self):
-        return Voice(self.settings, os.path.basename(self.path))
-
-    def names(self, kind):
-        return [name for name, k, _ in self.rows if k == kind]
-
-
-def read_table(path):
-    settings = dict(DEFAULTS)
-    rows, seen = [], set()
-    where = os.path.basename(path)
-    with open(path, encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.rstrip("\n")
-            at = "%s line %d" % (where, number)
-            if line.startswith("#:"):
-                key, eq, value = line[2:].partition("=")
-                key, value = key.strip(), value.strip()
-                if not eq or key not in DEFAULTS:
-                    raise TableError("%s: unknown setting %r (known: %s)" % (at, key, ", ".join(DEFAULTS)))
-                settings[key] = value
-                continue
-            if not line.strip() or line.startswith("#"):
-                continue
-            cols = line.split("\t")
-            if len(cols) != 3 or not all(c.strip() for c in cols):
-                raise TableError("%s: a row needs three tab-separated columns: name, kind, words" % at)
-            name, kind, words = cols
-            if kind not in KINDS:
-                raise TableError("%s: unknown kind %r for %s" % (at, kind, name))
-            if name in seen:
-                raise TableError("%s: %s is worded twice" % (at, name))
-            seen.add(name)
-            rows.append((name, kind, words))
-    Voice(settings, where)      # refuse bad settings before anything is rendered
-    return Table(path, settings, rows)
 
 
 class Voice:
@@ -135,13 +89,15 @@ class Voice:
         else:
             subprocess.run(self.command + ["--stdin", "-w", wav], input=words.encode("utf-8"), check=True)
 
-    def speak(self, words, raw, rate):
-        """Render `words`, then apply the effects, the high-pass and resampling with sox.
-
-        Writes 32-bit float mono samples at `rate` to the file `raw`.  sox runs
-        without dither, so the result depends only on the words and settings."""
+    def speak(self, words, tmp, tag):
+        """Render `words`, then apply the effects, the high-pass and resampling
+        to the game's rate with sox: -> mono float samples.  Files go in `tmp`,
+        named after `tag`.  sox runs without dither, so the result depends only
+        on the words and settings."""
+        raw = os.path.join(tmp, tag + ".f32")
         wav = raw + ".engine.wav"
         self.render(words, wav)
-        subprocess.run(["sox", "-D", "-V1", wav, "-t", "raw", "-e", "floating-point", "-b", "32", "-c", "1", raw]
-                       + self.effects + ["highpass", "%g" % self.highpass, "rate", "-v", str(rate)], check=True)
+        x = audio_tools.float_mono(wav, raw, self.effects + ["highpass", "%g" % self.highpass,
+                                                            "rate", "-v", str(audio_tools.RATE)])
         os.remove(wav)
+        return x

@@ -1,30 +1,31 @@
-#!/usr/bin/python3
-"""Show that check-recordings catches the faults it is meant to catch.
+"""check-recordings catches the faults it is meant to catch.
 
 Each case copies the committed data folder, breaks it in one way (with sox),
 runs the checker on the copy, and expects the checker to fail with a fault
-line for exactly the broken file(s).  The intact copy must pass.  Cases of
-the reproduce check run only when flite, sox and oggenc are installed.
-Exit 77 (skipped) when sox is missing, since sox makes the broken files.
-The cases run side by side; their reports are printed in order.
+line for exactly the broken file(s); the intact copy must pass.  The cases
+of the reproduce check need flite and oggenc too.  The cases run side by
+side.  The sound-pack tool is ZINDREL_SOUNDPACK, or the build's.
 """
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
+import unittest
 from concurrent.futures import ThreadPoolExecutor
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-DATA = os.path.abspath(os.path.join(HERE, ".."))
-CHECK = os.path.join(HERE, "check-recordings")
+from zindrel_recipe import audio_tools, rules
+
+RECIPE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DATA = os.path.abspath(os.path.join(RECIPE, ".."))
+CHECK = os.path.join(RECIPE, "check-recordings")
+SOUNDPACK = os.environ.get("ZINDREL_SOUNDPACK", rules.DEFAULT_SOUNDPACK)
 
 
 def sox(folder, name, *effects, out_args=()):
     """Rewrite sounds/<name>.ogg (or countdown.ogg) through sox effects."""
     path = os.path.join(folder, name if name.endswith(".ogg") else os.path.join("sounds", name + ".ogg"))
     tmp = path + ".new.ogg"
-    subprocess.run(["sox", "-D", "-V1", path, *out_args, tmp, *effects], check=True)
+    audio_tools.sox(path, *out_args, tmp, *effects)
     os.replace(tmp, path)
 
 
@@ -62,6 +63,8 @@ CASES = [
     ("music as loud as speech", lambda d: sox(d, "menumusic", "gain", "10"), ["menumusic.ogg"],
      ["clearly under"]),
     ("mono music", lambda d: sox(d, "menumusic", "remix", "1"), ["menumusic.ogg"], ["stereo"]),
+    ("music shorter than the game's loops", lambda d: sox(d, "menumusic", "trim", "0", "15"), ["menumusic.ogg"],
+     ["at least 20.0 s"]),
     ("a short countdown", lambda d: sox(d, "countdown.ogg", "trim", "0", "95"), ["countdown.ogg"], ["lasts"]),
     ("ticks on the whole seconds", lambda d: sox(d, "countdown.ogg", "pad", "0.75"), ["countdown.ogg"],
      ["begin in silence"]),
@@ -87,10 +90,8 @@ REPRODUCE_CASES = [
 ]
 
 
-SOUNDPACK = []  # --soundpack PATH, passed on to the checker
-
-
-def run_case(title, breaker, files, words, extra_args=()):
+def run_case(breaker, files, words, extra_args=()):
+    """-> what is wrong with the checker's answer for the broken copy, as lines."""
     with tempfile.TemporaryDirectory(prefix="zindrel-checktest-") as tmp:
         d = os.path.join(tmp, "data")
         os.makedirs(os.path.join(d, "sounds"))
@@ -98,7 +99,8 @@ def run_case(title, breaker, files, words, extra_args=()):
             shutil.copy(os.path.join(DATA, "sounds", f), os.path.join(d, "sounds", f))
         shutil.copy(os.path.join(DATA, "countdown.ogg"), d)
         breaker(d)
-        r = subprocess.run([CHECK, "--data", d, *SOUNDPACK, *extra_args], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        r = subprocess.run([CHECK, "--data", d, "--soundpack", SOUNDPACK, *extra_args], stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT)
     out = r.stdout.decode(errors="replace")
     faults = [line for line in out.splitlines() if line.startswith("FAULT")]
     problems = []
@@ -116,35 +118,31 @@ def run_case(title, breaker, files, words, extra_args=()):
     for line in faults:
         if not any(line.startswith("FAULT %s:" % f) for f in files):
             problems.append("unexpected fault: %s" % line)
-    report = ["%s: %s" % ("ok  " if not problems else "FAIL", title)] + ["      " + p for p in problems]
     if problems:
-        report.append("      checker output:\n" + "".join("        " + line + "\n" for line in out.splitlines()))
-    return not problems, "\n".join(report)
+        problems.append("checker output:\n" + out)
+    return problems
 
 
-def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "--soundpack":
-        SOUNDPACK.extend(sys.argv[1:])
-    if not shutil.which("sox"):
-        print("test-check-recordings: skipped: sox is not installed")
-        return 77
-    cases = [(case, ()) for case in CASES] + [(case, ("--voice-pack",)) for case in VOICE_PACK_CASES]
-    if all(shutil.which(t) for t in ("flite", "oggenc")):
-        cases += [(case, ("--reproduce",)) for case in REPRODUCE_CASES]
-    else:
-        print("skip: the reproduce cases (flite or oggenc is not installed)")
-    # The slow reproduce cases first, so that they overlap the rest.
-    cases.sort(key=lambda c: not c[1])
-    with ThreadPoolExecutor(max_workers=min(8, len(os.sched_getaffinity(0)))) as pool:
-        outcomes = list(pool.map(lambda c: run_case(*c[0], extra_args=c[1]), cases))
-    results = []
-    for ok, report in outcomes:
-        print(report)
-        results.append(ok)
-    passed = sum(results)
-    print("%d passed, %d failed" % (passed, len(results) - passed))
-    return 0 if passed == len(results) else 1
+class CheckRecordingsCatchesFaults(unittest.TestCase):
+    def run_all(self, cases):
+        with ThreadPoolExecutor(max_workers=min(8, len(os.sched_getaffinity(0)))) as pool:
+            outcomes = list(pool.map(lambda c: run_case(*c[0][1:], extra_args=c[1]), cases))
+        for ((title, *_), _), problems in zip(cases, outcomes):
+            with self.subTest(title):
+                self.assertEqual(problems, [], "\n".join(problems))
+
+    def setUp(self):
+        if audio_tools.missing(["sox"]):
+            self.skipTest("sox is not installed")
+
+    def test_each_broken_file_is_named_and_nothing_else(self):
+        self.run_all([(case, ()) for case in CASES] + [(case, ("--voice-pack",)) for case in VOICE_PACK_CASES])
+
+    def test_reproduce_names_changed_missing_and_stray_files(self):
+        if audio_tools.missing(["flite", "oggenc"]):
+            self.skipTest("flite or oggenc is not installed")
+        self.run_all([(case, ("--reproduce",)) for case in REPRODUCE_CASES])
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    unittest.main()

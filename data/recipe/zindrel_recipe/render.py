@@ -1,0 +1,133 @@
+"""make-sounds: every recording of a pack, rendered from a wording table.
+
+Speech comes from the table's voice, trimmed, faded, high-passed, resampled
+and matched to the game's speech loudness; the effects, the music and the
+countdown are synthesized.  Nothing is random, so two runs give
+byte-identical files.  Files already in the output folder that the recipe
+does not make are left as they are, and named.
+"""
+import argparse
+import os
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+from zindrel_recipe import audio_tools, music, rules, synth
+from zindrel_recipe.dsp import loudness_level, peak, trim
+from zindrel_recipe.loudness import SPEECH_LUFS
+from zindrel_recipe.wording import TableError, read_table
+
+RECIPE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SPEECH_QUALITY = "3"
+MUSIC_QUALITY = "4"
+
+
+class RenderError(RuntimeError):
+    pass
+
+
+def voice(speaker, words, tmp, tag):
+    # Trimmed at the loudness it is played at, so that the onset the trim
+    # keeps is the onset the checker finds.
+    return loudness_level(trim(loudness_level(speaker.speak(words, tmp, tag), SPEECH_LUFS)), SPEECH_LUFS)
+
+
+class Writer:
+    def __init__(self, outdir, tmp):
+        self.outdir = outdir
+        self.tmp = tmp
+        self.written = []
+
+    def ogg(self, rel, x, quality):
+        if peak(x) > 0.99:
+            raise RenderError("%s would clip (peak %.3f)" % (rel, peak(x)))
+        audio_tools.encode_ogg(os.path.join(self.outdir, rel), x, quality, self.tmp)
+        self.written.append(rel)
+
+    def sound(self, name, x, quality=SPEECH_QUALITY):
+        self.ogg(os.path.join("sounds", name + ".ogg"), x, quality)
+
+
+def countdown_seconds(game):
+    """The countdown track's length: the longest first level's limit, which
+    must be a whole ten for the chimes to mark every ten seconds left."""
+    firsts = game.difficulties().values()
+    if not firsts or any(s % 10 for s in firsts):
+        raise RenderError("the countdown's chimes need first levels of whole tens of seconds, the game gives %s"
+                          % ", ".join(map(str, firsts)))
+    return max(firsts)
+
+
+def render(table, game, outdir, voice_pack=False):
+    """Write every recording of `table` into outdir/sounds, and the countdown
+    track unless `voice_pack`; -> the files written, relative to outdir."""
+    speaker = table.voice()
+    missing = audio_tools.missing(speaker.tools() + ["oggenc"])
+    if missing:
+        raise RenderError("%s is not installed" % ", ".join(missing))
+    mixed = set(game.named("mixed"))
+    if set(table.names("mix")) != mixed:
+        raise RenderError("%s must word the voices of %s as kind 'mix'"
+                          % (table.path, ", ".join(sorted(mixed))))
+    longest = countdown_seconds(game)
+    os.makedirs(os.path.join(outdir, "sounds"), exist_ok=True)
+    with tempfile.TemporaryDirectory(prefix="zindrel-sounds-") as tmp:
+        w = Writer(outdir, tmp)
+        voices = {}
+
+        def one(row):
+            name, kind, words = row
+            x = voice(speaker, words, tmp, "v-" + name)
+            if kind == "speech":
+                w.sound(name, x)
+            return name, kind, x
+
+        with ThreadPoolExecutor(max_workers=min(8, len(os.sched_getaffinity(0)))) as pool:
+            for name, kind, x in pool.map(one, table.rows):
+                if kind == "mix":
+                    voices[name] = x
+
+        for name, make in synth.EFFECTS.items():
+            w.sound(name, make())
+        w.sound("win", music.make_win(voices["win"]))
+        w.sound("lose", music.make_lose(voices["lose"]))
+        loop = music.make_menumusic()
+        w.sound("menumusic", loop, MUSIC_QUALITY)
+        w.sound("intro", music.make_intro(loop, voices["intro"]), MUSIC_QUALITY)
+        if not voice_pack:
+            w.ogg(game.facts["countdown"], music.make_countdown(longest), SPEECH_QUALITY)
+    return w.written
+
+
+def others(outdir, written):
+    """The recordings in outdir/sounds that the recipe did not make."""
+    sounds = os.path.join(outdir, "sounds")
+    made = {os.path.basename(rel) for rel in written}
+    return sorted(f for f in os.listdir(sounds) if f.endswith(".ogg") and f not in made)
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(prog="make-sounds", description="Make every recording of Zindrel.")
+    ap.add_argument("--table", default=os.path.join(RECIPE, "speech.tsv"),
+                    help="the wording table, whose header names the voice (default: %(default)s)")
+    ap.add_argument("--voice-pack", action="store_true",
+                    help="a pack for zindrel --voice: leave out the countdown track, the default one plays")
+    ap.add_argument("--soundpack", default=rules.DEFAULT_SOUNDPACK,
+                    help="the built sound-pack tool, which tells the game's rules (default: %(default)s)")
+    ap.add_argument("outdir", nargs="?", default=os.path.join(RECIPE, ".."),
+                    help="folder to write sounds/ and the countdown track into (default: the data folder)")
+    args = ap.parse_args(argv)
+    outdir = os.path.abspath(args.outdir)
+    try:
+        written = render(read_table(args.table), rules.ask(args.soundpack), outdir, args.voice_pack)
+    except (OSError, TableError, RenderError) as e:
+        print("make-sounds: %s" % e, file=sys.stderr)
+        return 1
+    sounds = [rel for rel in written if rel.startswith("sounds" + os.sep)]
+    rest = [rel for rel in written if rel not in sounds]
+    print("make-sounds: wrote %d recordings to %s%s" % (len(sounds), os.path.join(outdir, "sounds"),
+                                                        "".join(" and " + rel for rel in rest)))
+    kept = others(outdir, written)
+    if kept:
+        print("make-sounds: left alone %d recording(s) it does not make: %s" % (len(kept), ", ".join(kept)))
+    return 0
