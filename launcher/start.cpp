@@ -54,8 +54,7 @@ void link_files(const fs::path& folder, const fs::path& pack,
                 const fs::path& defaults) {
   for (const char* name : kGameFiles) {
     std::error_code error;
-    fs::path from = pack / name;
-    if (!fs::exists(from, error)) from = defaults / name;
+    const fs::path from = game_file(name, pack, defaults);
     fs::create_symlink(fs::absolute(from, error), folder / name, error);
     if (error) {
       throw Error("cannot link " + (folder / name).string() + ": " +

@@ -1,24 +1,16 @@
 // voices.cpp: where voice packs are and whether one can be played.
 #include "launcher/voices.h"
 
-#include <cstdlib>
-
 #include "game/core/error.h"
 #include "game/pack/archive.h"
 #include "game/pack/pack_faults.h"
+#include "launcher/system.h"
 
 namespace zindrel::launcher {
 
 std::vector<fs::path> voice_folders(const fs::path& data) {
   std::vector<fs::path> folders;
-  // A relative XDG_DATA_HOME is to be ignored, as an unset one.
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  if (xdg != nullptr && fs::path(xdg).is_absolute()) {
-    folders.push_back(fs::path(xdg) / "zindrel/voices");
-  } else if (home != nullptr && fs::path(home).is_absolute()) {
-    folders.push_back(fs::path(home) / ".local/share/zindrel/voices");
-  }
+  if (const auto own = player_voices()) folders.push_back(*own);
   folders.push_back(data / "voices");
   return folders;
 }
@@ -40,7 +32,7 @@ fs::path find_voice(const std::string& name, const std::vector<fs::path>& folder
   for (const fs::path& folder : folders) {
     std::error_code error;
     if (fs::is_directory(folder / name, error)) return folder / name;
-    looked += (looked.empty() ? "" : " or ") + (folder / name).string();
+    looked += (looked.empty() ? "" : " or ") + utf8(folder / name);
   }
   throw Error("voice pack \"" + name + "\" (from " + from + ") not found in " +
               looked + "; zindrel --list-voices shows the voices there are");
@@ -51,7 +43,7 @@ std::vector<Voice> list_voices(const std::vector<fs::path>& folders) {
   for (const fs::path& folder : folders) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
-      const std::string name = entry.path().filename().string();
+      const std::string name = utf8(entry.path().filename());
       std::error_code is_dir;
       // Hidden folders are the player's own business, not packs.
       if (name.starts_with(".") || !fs::is_directory(entry.path(), is_dir) ||
@@ -79,7 +71,7 @@ std::vector<Voice> list_voices(const std::vector<fs::path>& folders) {
 std::string voice_fault(const fs::path& pack) {
   std::vector<PackFault> faults;
   try {
-    faults = pack_faults(*Archive::open((pack / kArchiveFile).string()));
+    faults = pack_faults(*Archive::open(utf8(pack / kArchiveFile)));
   } catch (const Error& e) {
     return e.what();
   }
@@ -95,11 +87,17 @@ std::string voice_fault(const fs::path& pack) {
   return why;
 }
 
+fs::path game_file(const char* name, const fs::path& pack,
+                   const fs::path& defaults) {
+  std::error_code error;
+  return fs::exists(pack / name, error) ? pack / name : defaults / name;
+}
+
 void check_voice(const fs::path& pack) {
   const std::string why = voice_fault(pack);
   if (!why.empty()) {
-    throw Error("voice pack \"" + pack.filename().string() + "\" (" +
-                pack.string() + ") cannot be played: " + why);
+    throw Error("voice pack \"" + utf8(pack.filename()) + "\" (" + utf8(pack) +
+                ") cannot be played: " + why);
   }
 }
 

@@ -26,9 +26,10 @@ inline constexpr const char* kGameFiles[] = {kArchiveFile, kCountdownFile,
 inline constexpr std::string_view kDefaultVoice = "default";
 
 // The folders that hold voice packs, searched in this order: the player's
-// ($XDG_DATA_HOME, or ~/.local/share, then zindrel/voices), then the
-// installed voices/ under `data`. A player folder that cannot be named (no
-// home) is left out.
+// (see player_voices: $XDG_DATA_HOME or ~/.local/share, then
+// zindrel/voices; on Windows %APPDATA%\Zindrel\voices), then the installed
+// voices/ under `data`. A player folder that cannot be named (no home) is
+// left out.
 std::vector<fs::path> voice_folders(const fs::path& data);
 
 // A name is one folder's name: letters, digits, '.', '-' and '_', not
@@ -57,6 +58,10 @@ std::vector<Voice> list_voices(const std::vector<fs::path>& folders);
 // the recording's file and counting the rest; "" when it can. Reads and
 // decodes every recording of its sound archive, as the game will.
 std::string voice_fault(const fs::path& pack);
+
+// The file `name` of the game: the pack's own when it holds one, otherwise
+// the one in `defaults`.
+fs::path game_file(const char* name, const fs::path& pack, const fs::path& defaults);
 
 // Throws Error naming the pack, its folder and voice_fault's reason when
 // the game could not play it.

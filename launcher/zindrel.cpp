@@ -5,8 +5,6 @@
 //   zindrel --list-voices     the voices, where they are, and which cannot
 //                             be played
 //   zindrel --help | --version
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -17,6 +15,7 @@
 #include "game/core/error.h"
 #include "launcher/install_dirs.h"
 #include "launcher/start.h"
+#include "launcher/system.h"
 #include "launcher/voices.h"
 
 namespace fs = std::filesystem;
@@ -25,29 +24,25 @@ using namespace zindrel::launcher;
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: zindrel [--voice NAME]\n"
-    "       zindrel --list-voices | --help | --version\n"
-    "\n"
-    "Zindrel is a memory game played by ear: every menu and prompt is spoken.\n"
-    "\n"
-    "  --voice NAME    play with the voice pack NAME, looked for first in\n"
-    "                  $XDG_DATA_HOME/zindrel/voices/NAME (or, without\n"
-    "                  XDG_DATA_HOME, ~/.local/share/zindrel/voices/NAME),\n"
-    "                  then among the installed voices; \"default\" is the\n"
-    "                  installed voice. Without --voice, $ZINDREL_VOICE names\n"
-    "                  the voice, if set.\n"
-    "  --list-voices   print the voices, each with its folder, and why any\n"
-    "                  of them cannot be chosen or played\n"
-    "  --help          print this help\n"
-    "  --version       print the version\n";
-
-// The launcher's own folder, through any symlink it was started by.
-fs::path own_folder() {
-  std::error_code error;
-  fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) throw Error("cannot find the launcher's own file: " + error.message());
-  return self.parent_path();
+// The help, with where the player's own voices are on this system.
+std::string usage() {
+  return std::string(
+             "Usage: zindrel [--voice NAME]\n"
+             "       zindrel --list-voices | --help | --version\n"
+             "\n"
+             "Zindrel is a memory game played by ear: every menu and prompt is spoken.\n"
+             "\n"
+             "  --voice NAME    play with the voice pack NAME, looked for first in\n"
+             "                  ") +
+         kPlayerVoicesHelp +
+         ",\n"
+         "                  then among the installed voices; \"default\" is the\n"
+         "                  installed voice. Without --voice, $ZINDREL_VOICE names\n"
+         "                  the voice, if set.\n"
+         "  --list-voices   print the voices, each with its folder, and why any\n"
+         "                  of them cannot be chosen or played\n"
+         "  --help          print this help\n"
+         "  --version       print the version\n";
 }
 
 struct Options {
@@ -62,7 +57,7 @@ Options read_options(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      std::fputs(usage().c_str(), stdout);
       std::exit(0);
     } else if (arg == "--version") {
       std::printf("zindrel %s\n", kVersion);
@@ -84,15 +79,17 @@ Options read_options(const std::vector<std::string>& args) {
 
 int launch(const Options& options) {
   const fs::path bin = own_folder();
-  const fs::path data = (bin / kDataFromBin).lexically_normal();
+  // An empty path from the launcher's folder (one install folder, as on
+  // Windows) is that folder itself, said without a final separator.
+  const fs::path data = *kDataFromBin == '\0' ? bin : (bin / kDataFromBin).lexically_normal();
   const fs::path game = (bin / kGameFromBin).lexically_normal();
   const std::vector<fs::path> folders = voice_folders(data);
 
   if (options.list) {
     // Tab-separated, for scripts too: name, folder, and why not, if not.
-    std::printf("%s\t%s\n", std::string(kDefaultVoice).c_str(), data.c_str());
+    std::printf("%s\t%s\n", std::string(kDefaultVoice).c_str(), utf8(data).c_str());
     for (const Voice& v : list_voices(folders)) {
-      std::printf("%s\t%s%s%s\n", v.name.c_str(), v.folder.c_str(),
+      std::printf("%s\t%s%s%s\n", v.name.c_str(), utf8(v.folder).c_str(),
                   v.fault.empty() ? "" : "\t", v.fault.c_str());
     }
     return 0;
@@ -102,8 +99,8 @@ int launch(const Options& options) {
   std::string from = "--voice";
   if (options.voice) {
     voice = *options.voice;
-  } else if (const char* chosen = std::getenv("ZINDREL_VOICE")) {
-    voice = chosen;
+  } else if (const auto chosen = environment("ZINDREL_VOICE")) {
+    voice = *chosen;
     from = "ZINDREL_VOICE";
   }
   if (voice.empty() || voice == kDefaultVoice) exec_game(game, data);
@@ -127,10 +124,11 @@ int launch(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  connect_output();
   try {
-    return launch(read_options(std::vector<std::string>(argv + 1, argv + argc)));
+    return launch(read_options(arguments(argc, argv)));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "zindrel: %s\n", e.what());
+    report_fatal(e.what());
     return 1;
   }
 }

@@ -13,6 +13,7 @@
 #include "game/pack/load_sound.h"
 #include "game/pack/recordings.h"
 #include "game/pack/sound_name.h"
+#include "game/core/environment.h"
 #include "game/core/error.h"
 #include "game/core/facts.h"
 #include "tools/commands.h"
@@ -119,7 +120,7 @@ int check(const std::string& path, const Wording& words, std::ostream& out,
           bool tsv) {
   auto archive = Archive::open(path);
   // Decoding as the game does needs an open mixer, not a sound card.
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  set_default_env("SDL_AUDIODRIVER", "dummy");
   SdlPlatform sdl;
   sdl.open_audio(kAudioFormat);
   return check(*archive, words, out, tsv);

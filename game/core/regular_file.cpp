@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "game/core/error.h"
+#include "game/core/read_limited.h"
 
 namespace zindrel {
 namespace {
@@ -65,40 +65,15 @@ std::vector<std::uint8_t> read_regular_file(const std::string& path,
   const FileDescriptor file = open_regular_file(path);
   struct stat st {};
   if (fstat(file.get(), &st) != 0) throw Error(reason(errno));
-  const auto larger = [&] {
-    return Error("is larger than " + describe_size(limit) +
-                 ", more than the game ever needs");
-  };
   const auto stated = static_cast<std::uint64_t>(st.st_size);
-  if (stated > limit) throw larger();
-  // One byte more than stated, so that a file that grows meanwhile is
-  // still held to the limit.
-  std::vector<std::uint8_t> bytes(stated + 1);
-  std::uint64_t got = 0;
-  while (true) {
-    if (got == bytes.size()) {
-      if (got > limit) throw larger();
-      bytes.resize(std::min<std::uint64_t>(bytes.size() * 2, limit + 1));
-    }
-    const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
+  return read_limited(stated, limit, [&](std::uint8_t* into, std::size_t room) {
+    ssize_t n;
+    do {
+      n = ::read(file.get(), into, room);
+    } while (n < 0 && errno == EINTR);
     if (n < 0) throw Error(std::string("cannot read it: ") + std::strerror(errno));
-    if (n == 0) break;
-    got += static_cast<std::uint64_t>(n);
-  }
-  if (got > limit) throw larger();
-  bytes.resize(got);
-  return bytes;
-}
-
-std::string describe_size(std::uint64_t bytes) {
-  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) {
-    return std::to_string(bytes >> 20) + " MiB";
-  }
-  if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) {
-    return std::to_string(bytes >> 10) + " KiB";
-  }
-  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+    return static_cast<std::size_t>(n);
+  });
 }
 
 }  // namespace zindrel

@@ -3,11 +3,11 @@
 // hand): no display, no sound card. A driver named in the environment wins.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "game/core/environment.h"
 
 int main(int argc, char** argv) {
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  zindrel::set_default_env("SDL_AUDIODRIVER", "dummy");
+  zindrel::set_default_env("SDL_VIDEODRIVER", "dummy");
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "game/core/environment.h"
 #include "game/core/error.h"
 #include "game/core/regular_file.h"
 #include "game/platform/opener/opener.h"
@@ -53,8 +54,8 @@ void SdlPlatform::start_video() {
   // Docks and window switchers name the window by its class, which would
   // otherwise be the program's file name, "run". A class set by the player
   // stands.
-  setenv("SDL_VIDEO_X11_WMCLASS", "zindrel", 0);
-  setenv("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel", 0);
+  set_default_env("SDL_VIDEO_X11_WMCLASS", "zindrel");
+  set_default_env("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw Error(std::string("cannot start the video: ") + SDL_GetError());
   }
@@ -135,6 +136,25 @@ void SdlPlatform::flush_streams() {
   std::fflush(stderr);
 }
 
+void SdlPlatform::wait(double deadline, int channel) {
+  block(deadline, channel, false);
+}
+
+bool SdlPlatform::wait_for_quit(double deadline) {
+  return block(deadline, kNoChannel, true);
+}
+
+bool SdlPlatform::event_pending(bool only_quit) {
+  SDL_PumpEvents();
+  SDL_Event event;
+  return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT,
+                        only_quit ? Uint32{SDL_QUITMASK} : SDL_ALLEVENTS) > 0;
+}
+
+bool SdlPlatform::sound_ended(int channel) {
+  return channel != kNoChannel && (!audio_open_ || Mix_Playing(channel) == 0);
+}
+
 double SdlPlatform::now() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -145,7 +165,10 @@ int SdlPlatform::random(int low, int high) {
 }
 
 std::string SdlPlatform::working_directory() {
-  return std::filesystem::current_path().string();
+  // In UTF-8, as the game's file calls take names, with any standard
+  // library: with some, string() gives the Windows code page instead.
+  const std::u8string folder = std::filesystem::current_path().u8string();
+  return std::string(folder.begin(), folder.end());
 }
 
 std::vector<std::uint8_t> SdlPlatform::read_file(const std::string& path,

@@ -1,6 +1,6 @@
 // sdl_platform.h: the real platform, on SDL 1.2 and SDL_mixer. Its start-up,
 // window and events are in sdl_platform.cpp, the sound output in
-// sdl_sound.cpp, waiting in sdl_wait.cpp.
+// sdl_sound.cpp, waiting in sdl_wait.cpp (windows_wait.cpp on Windows).
 #pragma once
 
 #include <array>
@@ -60,10 +60,15 @@ class SdlPlatform : public Platform {
  private:
   void release_sounds();  // sdl_sound.cpp, with the rest of the output
 
-  // Waiting (sdl_wait.cpp). The mixer's thread and the signal handlers
-  // wake a blocked wait through one pipe; the window's events come on the
-  // X connection's descriptor when there is one.
+  // Waiting, in each system's own file: sdl_wait.cpp, where the mixer's
+  // thread and the signal handlers wake a blocked wait through one pipe and
+  // the window's events come on the X connection's descriptor when there is
+  // one; windows_wait.cpp, where an event object and the message queue do.
   bool block(double deadline, int channel, bool only_quit);
+  // What ends any wait: an event pending (a close request alone, for
+  // only_quit), or the end of the sound on `channel` (kNoChannel: none).
+  static bool event_pending(bool only_quit);
+  bool sound_ended(int channel);
   void watch_channels();   // after the mixer is open
   void watch_signals();       // once SDL has put in its own handlers
   void find_window_events();  // once the window is open

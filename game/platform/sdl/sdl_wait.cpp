@@ -91,13 +91,6 @@ extern "C" void on_stop_signal(int sig) {
   wake();
 }
 
-bool event_pending(bool only_quit) {
-  SDL_PumpEvents();
-  SDL_Event event;
-  return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT,
-                        only_quit ? Uint32{SDL_QUITMASK} : SDL_ALLEVENTS) > 0;
-}
-
 // Rounded up, so that the deadline has come when poll returns; -1, which
 // poll takes as no time-out, for kNever.
 int milliseconds_until(double deadline, double now) {
@@ -156,23 +149,13 @@ void SdlPlatform::unwatch_video() {
   }
 }
 
-void SdlPlatform::wait(double deadline, int channel) {
-  block(deadline, channel, false);
-}
-
-bool SdlPlatform::wait_for_quit(double deadline) {
-  return block(deadline, kNoChannel, true);
-}
-
 bool SdlPlatform::block(double deadline, int channel, bool only_quit) {
   while (true) {
     // Drained before the queue is looked at: a wake-up that comes after
     // the look stays in the pipe and ends the poll below.
     drain();
     if (event_pending(only_quit)) return true;
-    if (channel != kNoChannel && (!audio_open_ || Mix_Playing(channel) == 0)) {
-      return false;
-    }
+    if (sound_ended(channel)) return false;
 #if ZINDREL_X11 && defined(SDL_VIDEO_DRIVER_X11)
     // Events that Xlib has read already do not show on the descriptor.
     auto* display = static_cast<Display*>(display_);

@@ -1,0 +1,48 @@
+// system.h: what the launcher asks of the system it runs on, each answered
+// in the system's own file (system_posix.cpp, system_windows.cpp). Text
+// comes and goes as UTF-8; paths are made from it and said in it.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zindrel::launcher {
+
+namespace fs = std::filesystem;
+
+// The command line after the program's name.
+std::vector<std::string> arguments(int argc, char** argv);
+
+// The environment variable `name`, if it is set.
+std::optional<std::string> environment(const char* name);
+
+// The folder that holds the launcher's own file, through any link it was
+// started by. Throws Error if the system does not say.
+fs::path own_folder();
+
+// The player's own folder of voice packs, where they are looked for
+// before the installed ones; none when the player's folders cannot be
+// named. And how --help names that folder.
+std::optional<fs::path> player_voices();
+extern const char* const kPlayerVoicesHelp;
+
+// Where the launcher's standard output and error would go nowhere (a
+// Windows program without a console of its own), sends them to the console
+// it was started from, if any, so that --help and errors are seen there.
+void connect_output();
+
+// Tells the player of an error that ends the program: one line on standard
+// error, "zindrel: " and `message`, and where nobody may read that line
+// (a game started from a shortcut), a dialog too.
+void report_fatal(const std::string& message);
+
+// `path` as UTF-8, for messages and for the game's own file calls.
+inline std::string utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+}  // namespace zindrel::launcher

@@ -1,0 +1,50 @@
+// system_posix.cpp: the launcher's questions to a POSIX system.
+#include "launcher/system.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/core/error.h"
+
+namespace zindrel::launcher {
+
+std::vector<std::string> arguments(int argc, char** argv) {
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+std::optional<std::string> environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return value;
+}
+
+fs::path own_folder() {
+  std::error_code error;
+  fs::path self = fs::read_symlink("/proc/self/exe", error);
+  if (error) throw Error("cannot find the launcher's own file: " + error.message());
+  return self.parent_path();
+}
+
+std::optional<fs::path> player_voices() {
+  // A relative XDG_DATA_HOME is to be ignored, as an unset one.
+  const auto xdg = environment("XDG_DATA_HOME");
+  const auto home = environment("HOME");
+  if (xdg && fs::path(*xdg).is_absolute()) return fs::path(*xdg) / "zindrel/voices";
+  if (home && fs::path(*home).is_absolute()) {
+    return fs::path(*home) / ".local/share/zindrel/voices";
+  }
+  return std::nullopt;
+}
+
+// Set in the help's indent, as player_voices finds it.
+const char* const kPlayerVoicesHelp =
+    "$XDG_DATA_HOME/zindrel/voices/NAME (or, without\n"
+    "                  XDG_DATA_HOME, ~/.local/share/zindrel/voices/NAME)";
+
+void connect_output() {}  // they go where the shell sent them
+
+void report_fatal(const std::string& message) {
+  std::fprintf(stderr, "zindrel: %s\n", message.c_str());
+}
+
+}  // namespace zindrel::launcher

@@ -1,0 +1,125 @@
+// system_windows.cpp: the launcher's questions to Windows, through the
+// wide-character calls, so that a player's folder named in any script works.
+#include "launcher/system.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/core/error.h"
+#include "game/core/windows_text.h"
+
+namespace zindrel::launcher {
+namespace {
+
+// True when standard error goes to a pipe or a file, that is, to a program
+// or a log that someone reads; a console or nothing at all is the player's.
+bool error_is_read() {
+  const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+  if (err == nullptr || err == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(err);
+  return type == FILE_TYPE_PIPE || type == FILE_TYPE_DISK;
+}
+
+// For the dialog, which must say something even of a line that is not
+// valid text: such bytes become '?'.
+std::wstring shown(const std::string& message) {
+  try {
+    return wide(message);
+  } catch (const Error&) {
+    std::string plain = message;
+    for (char& c : plain) {
+      if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    }
+    return wide(plain);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> arguments(int, char**) {
+  // The narrow argv is in the system's code page, which cannot hold every
+  // name; the wide command line can.
+  int n = 0;
+  wchar_t** wide_argv = CommandLineToArgvW(GetCommandLineW(), &n);
+  if (wide_argv == nullptr) {
+    throw Error("cannot read the command line: " +
+                system_message(GetLastError()));
+  }
+  std::vector<std::string> args;
+  try {
+    for (int i = 1; i < n; ++i) args.push_back(narrow(wide_argv[i]));
+  } catch (const Error& e) {
+    LocalFree(wide_argv);
+    throw Error(std::string("cannot read the command line: ") + e.what());
+  }
+  LocalFree(wide_argv);
+  return args;
+}
+
+std::optional<std::string> environment(const char* name) {
+  const std::wstring key = wide(name);
+  const DWORD n = GetEnvironmentVariableW(key.c_str(), nullptr, 0);
+  if (n == 0) return std::nullopt;
+  std::wstring value(n, L'\0');
+  const DWORD got = GetEnvironmentVariableW(key.c_str(), value.data(), n);
+  if (got == 0 || got >= n) return std::nullopt;
+  value.resize(got);
+  return narrow(value);
+}
+
+fs::path own_folder() {
+  // The length of the name is not known beforehand: the buffer grows until
+  // the whole name fits.
+  std::wstring name(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD n = GetModuleFileNameW(nullptr, name.data(),
+                                       static_cast<DWORD>(name.size()));
+    if (n == 0) {
+      throw Error("cannot find the launcher's own file: " +
+                  system_message(GetLastError()));
+    }
+    if (n < name.size()) {
+      name.resize(n);
+      return fs::path(name).parent_path();
+    }
+    name.resize(name.size() * 2);
+  }
+}
+
+std::optional<fs::path> player_voices() {
+  const auto appdata = environment("APPDATA");
+  if (!appdata) return std::nullopt;
+  const fs::path folder(wide(*appdata));
+  if (!folder.is_absolute()) return std::nullopt;
+  return folder / L"Zindrel" / L"voices";
+}
+
+const char* const kPlayerVoicesHelp = "%APPDATA%\\Zindrel\\voices\\NAME";
+
+void connect_output() {
+  const auto nowhere = [](DWORD which) {
+    const HANDLE handle = GetStdHandle(which);
+    return handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+           GetFileType(handle) == FILE_TYPE_UNKNOWN;
+  };
+  const bool out = nowhere(STD_OUTPUT_HANDLE), err = nowhere(STD_ERROR_HANDLE);
+  if (!(out || err) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (out) (void)!std::freopen("CONOUT$", "w", stdout);
+  if (err) (void)!std::freopen("CONOUT$", "w", stderr);
+  SetConsoleOutputCP(CP_UTF8);  // the launcher writes UTF-8
+}
+
+void report_fatal(const std::string& message) {
+  std::fprintf(stderr, "zindrel: %s\n", message.c_str());
+  std::fflush(stderr);
+  if (error_is_read()) return;
+  // Started from a shortcut, nobody sees that line: a dialog, which screen
+  // readers read out, says it too.
+  MessageBoxW(nullptr, shown(message).c_str(), L"Zindrel",
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+}  // namespace zindrel::launcher

@@ -1,0 +1,211 @@
+// The launcher on Windows, installed in a folder named with spaces and
+// letters outside ASCII: it finds its files from its own place, lists the
+// player's voices from %APPDATA%\Zindrel\voices beside the installed one,
+// and an error that ends it is one line on standard error (read here
+// through a pipe, so without the dialog a player from a shortcut gets).
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <filesystem>
+
+#include "launcher/system.h"
+
+namespace zindrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  DWORD status = 0;
+  std::string out, err;
+};
+
+// Reads all of `pipe` until the other end is closed.
+std::string drain(HANDLE pipe) {
+  std::string text;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    text.append(buffer, got);
+  }
+  return text;
+}
+
+// Runs `program` with `args` and the environment variable APPDATA set to
+// `appdata`, its standard output and error through pipes.
+Ran run(const fs::path& program, const std::wstring& args, const fs::path& appdata) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE out_read, out_write, err_read, err_write;
+  CreatePipe(&out_read, &out_write, &inherit, 0);
+  CreatePipe(&err_read, &err_write, &inherit, 0);
+  SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
+  SetEnvironmentVariableW(L"APPDATA", appdata.c_str());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = out_write;
+  startup.hStdError = err_write;
+  std::wstring command = L"\"" + program.wstring() + L"\" " + args;
+  PROCESS_INFORMATION child{};
+  const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr,
+                                      nullptr, TRUE, 0, nullptr, nullptr,
+                                      &startup, &child);
+  CloseHandle(out_write);
+  CloseHandle(err_write);
+  Ran ran;
+  if (started) {
+    // The output is read while the launcher runs; its error line, short,
+    // waits in its pipe meanwhile.
+    ran.out = drain(out_read);
+    ran.err = drain(err_read);
+    WaitForSingleObject(child.hProcess, INFINITE);
+    GetExitCodeProcess(child.hProcess, &ran.status);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+  }
+  CloseHandle(out_read);
+  CloseHandle(err_read);
+  EXPECT_TRUE(started) << "cannot start " << program.string();
+  return ran;
+}
+
+using launcher::utf8;
+
+struct Installed {
+  fs::path top = fs::temp_directory_path() /
+                 fs::path(u8"Zindrel Spiel \u00DCn\u00EF \u65E5\u672C");
+  fs::path folder = top / "game";
+  fs::path appdata = top / fs::path(u8"appdata Zo\u00EB");
+  fs::path mine = appdata / "Zindrel" / "voices" / "mine";
+
+  Installed() {
+    fs::remove_all(top);
+    fs::create_directories(folder / "voices");
+    fs::create_directories(mine);
+    fs::copy_file(ZINDREL_LAUNCHER, folder / "zindrel.exe");
+    fs::copy_file(ZINDREL_GAME, folder / "run.exe");
+    for (const char* name : {"sounds.dat", "countdown.ogg", "readme.txt"}) {
+      fs::copy_file(fs::path(ZINDREL_DATA) / name, folder / name);
+    }
+    fs::copy_file(fs::path(ZINDREL_DATA) / "sounds.dat", mine / "sounds.dat");
+  }
+  ~Installed() {
+    std::error_code ignored;
+    fs::remove_all(top, ignored);
+  }
+};
+
+TEST(WindowsLauncher, ListsTheInstalledVoiceAndThePlayersOwn) {
+  const Installed game;
+  const Ran ran = run(game.folder / "zindrel.exe", L"--list-voices", game.appdata);
+  EXPECT_EQ(ran.status, 0u) << ran.err;
+  EXPECT_EQ(ran.out, "default\t" + utf8(game.folder) + "\r\nmine\t" +
+                         utf8(game.mine) + "\r\n");
+}
+
+TEST(WindowsLauncher, AVoiceThatCannotBePlayedEndsItWithOneLine) {
+  const Installed game;
+  // A pack whose archive is a folder, in the player's voices.
+  const fs::path broken = game.appdata / "Zindrel" / "voices" / "broken";
+  fs::create_directories(broken / "sounds.dat");
+  const struct {
+    std::wstring args;
+    std::string line;
+  } cases[] = {
+      {L"--voice nothere",
+       "voice pack \"nothere\" (from --voice) not found in " +
+           utf8(game.appdata / "Zindrel" / "voices" / "nothere") + " or " +
+           utf8(game.folder / "voices" / "nothere") +
+           "; zindrel --list-voices shows the voices there are"},
+      {L"--voice broken",
+       "voice pack \"broken\" (" + utf8(broken) + ") cannot be played: " +
+           utf8(broken / "sounds.dat") + ": cannot open the sound archive: is a folder, not a file"},
+  };
+  for (const auto& c : cases) {
+    const Ran ran = run(game.folder / "zindrel.exe", c.args, game.appdata);
+    EXPECT_EQ(ran.status, 1u);
+    EXPECT_EQ(ran.err, "zindrel: " + c.line + "\r\n");
+    EXPECT_EQ(ran.out, "");
+  }
+}
+
+// SDL's window, of the process `pid`, once it is open.
+HWND game_window(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    HWND found = nullptr;
+  } search{pid};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t name[32] = L"";
+        GetClassNameW(window, name, 32);
+        if (owner != s->pid || std::wstring(name) != L"SDL_app") return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The game's process among the launcher's children, once it is started.
+DWORD child_of(DWORD parent) {
+  HANDLE all = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  DWORD found = 0;
+  for (BOOL more = Process32FirstW(all, &entry); more && found == 0;
+       more = Process32NextW(all, &entry)) {
+    if (entry.th32ParentProcessID == parent) found = entry.th32ProcessID;
+  }
+  CloseHandle(all);
+  return found;
+}
+
+TEST(WindowsLauncher, PlaysAPackMissingFilesFromAPrivateFolderRemovedAtTheEnd) {
+  const Installed game;
+  SetEnvironmentVariableW(L"APPDATA", game.appdata.c_str());
+  SetEnvironmentVariableW(L"SDL_VIDEODRIVER", L"windib");  // a window to close
+  const fs::path program = game.folder / "zindrel.exe";
+  std::wstring command = L"\"" + program.wstring() + L"\" --voice mine";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION launcher{};
+  ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr,
+                             FALSE, 0, nullptr, nullptr, &startup, &launcher));
+  CloseHandle(launcher.hThread);
+  // The game takes a moment to start under Wine; it is looked for until it
+  // has a window, or the launcher ends.
+  HWND window = nullptr;
+  for (int tries = 0; window == nullptr && tries < 300; ++tries) {
+    if (WaitForSingleObject(launcher.hProcess, 100) == WAIT_OBJECT_0) break;
+    if (const DWORD pid = child_of(launcher.dwProcessId)) window = game_window(pid);
+  }
+  const fs::path folder = fs::temp_directory_path() /
+                          ("zindrel-" + std::to_string(launcher.dwProcessId) + "-0");
+  if (window != nullptr) {
+    for (const char* name : {"sounds.dat", "countdown.ogg", "readme.txt"}) {
+      EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
+    }
+    EXPECT_EQ(fs::file_size(folder / "readme.txt"),
+              fs::file_size(game.folder / "readme.txt"));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  }
+  const bool ended = WaitForSingleObject(launcher.hProcess, 20000) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(launcher.hProcess, 1);
+  DWORD status = 1;
+  GetExitCodeProcess(launcher.hProcess, &status);
+  CloseHandle(launcher.hProcess);
+  SetEnvironmentVariableW(L"SDL_VIDEODRIVER", L"dummy");
+  ASSERT_NE(window, nullptr) << "the game's window never opened";
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(status, 0u);
+  EXPECT_FALSE(fs::exists(folder));
+}
+
+}  // namespace
+}  // namespace zindrel
