@@ -557,9 +557,12 @@ def limit(difficulty, number):
 
 def step(game, key, spoken, what):
     """A menu move: the move sound with the item reached, both heard out, as
-    a player does before moving on: a second move would run into them."""
+    a player does before moving on: a second move would run into them.
+    Begun in one pass with the move sound, the item is told from it only
+    once the item has sounded to its end, so the wait allows its length."""
     after = game.press(key)
-    (heard,) = game.hear(after, [("move", spoken)], 3,
+    (heard,) = game.hear(after, [("move", spoken)],
+                         3 + game.pack.lengths.get(spoken, 0),
                          "%s: %s" % (what, key.capitalize()))
     for o in heard:
         game.hear_out(o, 3, what)

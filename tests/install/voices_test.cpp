@@ -248,6 +248,7 @@ TEST(Voices, ListVoicesNamesEachOnceWithItsFolderAndWhyItCannotBePlayed) {
                 "es\t" + game.installed("es").string() + "\n" +
                 "my voice\t" + game.players("my voice").string() +
                 "\tcannot be chosen: not a voice name (letters, digits, '.', '-' and '_' only)\n" +
+                "phonetic\t" + game.installed("phonetic").string() + "\n" +
                 "short\t" + game.installed("short").string() +
                 "\tcannot be played: play.ogg is missing from its sounds.dat, and 2 more "
                 "(zindrel-soundpack check names each)\n");
