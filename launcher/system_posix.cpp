@@ -36,7 +36,10 @@ std::optional<fs::path> player_voices() {
   return std::nullopt;
 }
 
-const char* const kPlayerVoicesHelp = "$XDG_DATA_HOME/zindrel/voices/NAME";
+// Set in the help's indent, as player_voices finds it.
+const char* const kPlayerVoicesHelp =
+    "$XDG_DATA_HOME/zindrel/voices/NAME (or, without\n"
+    "                  XDG_DATA_HOME, ~/.local/share/zindrel/voices/NAME)";
 
 void connect_output() {}  // they go where the shell sent them
 

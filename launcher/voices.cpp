@@ -1,10 +1,9 @@
 // voices.cpp: where voice packs are and whether one can be played.
 #include "launcher/voices.h"
 
-#include "game/pack/archive.h"
-#include "game/pack/load_sound.h"
-#include "game/pack/recordings.h"
 #include "game/core/error.h"
+#include "game/pack/archive.h"
+#include "game/pack/pack_faults.h"
 #include "launcher/system.h"
 
 namespace zindrel::launcher {
@@ -27,31 +26,65 @@ bool is_voice_name(std::string_view name) {
   return true;
 }
 
-fs::path find_voice(const std::string& name, const std::vector<fs::path>& folders) {
+fs::path find_voice(const std::string& name, const std::vector<fs::path>& folders,
+                    const std::string& from) {
   std::string looked;
   for (const fs::path& folder : folders) {
     std::error_code error;
     if (fs::is_directory(folder / name, error)) return folder / name;
     looked += (looked.empty() ? "" : " or ") + utf8(folder / name);
   }
-  throw Error("voice pack \"" + name + "\" not found in " + looked);
+  throw Error("voice pack \"" + name + "\" (from " + from + ") not found in " +
+              looked + "; zindrel --list-voices shows the voices there are");
 }
 
-std::map<std::string, fs::path> list_voices(const std::vector<fs::path>& folders) {
-  std::map<std::string, fs::path> voices;
+std::vector<Voice> list_voices(const std::vector<fs::path>& folders) {
+  std::map<std::string, Voice> voices;
   for (const fs::path& folder : folders) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
       const std::string name = utf8(entry.path().filename());
       std::error_code is_dir;
-      if (!is_voice_name(name) || name == kDefaultVoice ||
-          !fs::is_directory(entry.path(), is_dir)) {
-        continue;
+      // Hidden folders are the player's own business, not packs.
+      if (name.starts_with(".") || !fs::is_directory(entry.path(), is_dir) ||
+          voices.contains(name)) {
+        continue;  // an earlier folder's pack of the name wins
       }
-      voices.emplace(name, entry.path());  // an earlier folder wins
+      std::string fault;
+      if (!is_voice_name(name)) {
+        fault = "cannot be chosen: not a voice name (letters, digits, '.', '-' "
+                "and '_' only)";
+      } else if (name == kDefaultVoice) {
+        fault = "cannot be chosen: \"default\" is always the installed voice";
+      } else {
+        fault = voice_fault(entry.path());
+        if (!fault.empty()) fault = "cannot be played: " + fault;
+      }
+      voices.emplace(name, Voice{name, entry.path(), fault});
     }
   }
-  return voices;
+  std::vector<Voice> listed;
+  for (auto& [name, voice] : voices) listed.push_back(std::move(voice));
+  return listed;
+}
+
+std::string voice_fault(const fs::path& pack) {
+  std::vector<PackFault> faults;
+  try {
+    faults = pack_faults(*Archive::open(utf8(pack / kArchiveFile)));
+  } catch (const Error& e) {
+    return e.what();
+  }
+  if (faults.empty()) return "";
+  const PackFault& first = faults.front();
+  std::string why = first.why == "missing"
+                        ? first.file + " is missing from its " + kArchiveFile
+                        : first.file + " in its " + kArchiveFile + ": " + first.why;
+  if (faults.size() > 1) {
+    why += ", and " + std::to_string(faults.size() - 1) + " more (zindrel-soundpack "
+           "check names each)";
+  }
+  return why;
 }
 
 fs::path game_file(const char* name, const fs::path& pack,
@@ -61,14 +94,10 @@ fs::path game_file(const char* name, const fs::path& pack,
 }
 
 void check_voice(const fs::path& pack) {
-  const std::string name = utf8(pack.filename());
-  try {
-    auto archive = Archive::open(utf8(pack / kArchiveFile));
-    for (std::string_view base : needed_recordings()) {
-      load_sound(*archive, base);
-    }
-  } catch (const Error& e) {
-    throw Error("voice pack \"" + name + "\" cannot be played: " + e.what());
+  const std::string why = voice_fault(pack);
+  if (!why.empty()) {
+    throw Error("voice pack \"" + utf8(pack.filename()) + "\" (" + utf8(pack) +
+                ") cannot be played: " + why);
   }
 }
 

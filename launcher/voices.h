@@ -37,18 +37,34 @@ std::vector<fs::path> voice_folders(const fs::path& data);
 bool is_voice_name(std::string_view name);
 
 // The folder of the voice `name`: the first of `folders` that holds it.
-// Throws Error naming the voice and the folders looked in if none does.
-fs::path find_voice(const std::string& name, const std::vector<fs::path>& folders);
+// Throws Error naming the voice, where the name came from (`from`:
+// "--voice" or "ZINDREL_VOICE") and the folders looked in if none does.
+fs::path find_voice(const std::string& name, const std::vector<fs::path>& folders,
+                    const std::string& from);
 
-// Every voice found in `folders`, each with the folder find_voice would give.
-std::map<std::string, fs::path> list_voices(const std::vector<fs::path>& folders);
+struct Voice {
+  std::string name;
+  fs::path folder;    // the one find_voice would give
+  std::string fault;  // why it cannot be chosen or played; "" when it can
+};
+
+// Every folder in `folders` that a player may have meant as a voice pack,
+// by name, each once: the packs find_voice can give, and those that cannot
+// be chosen (a name that is no voice name, or "default") or played, with
+// why. Hidden folders are passed over.
+std::vector<Voice> list_voices(const std::vector<fs::path>& folders);
+
+// Why the game could not play the pack in `pack`, naming the first fault by
+// the recording's file and counting the rest; "" when it can. Reads and
+// decodes every recording of its sound archive, as the game will.
+std::string voice_fault(const fs::path& pack);
 
 // The file `name` of the game: the pack's own when it holds one, otherwise
 // the one in `defaults`.
 fs::path game_file(const char* name, const fs::path& pack, const fs::path& defaults);
 
-// Reads the pack's sound archive as the game will: every recording it needs
-// present, intact and inflating. Throws Error naming the archive and entry.
+// Throws Error naming the pack, its folder and voice_fault's reason when
+// the game could not play it.
 void check_voice(const fs::path& pack);
 
 }  // namespace zindrel::launcher

@@ -2,7 +2,8 @@
 // starts the game in a folder that holds the pack's files.
 //
 //   zindrel [--voice NAME]    play, in the voice NAME (or $ZINDREL_VOICE)
-//   zindrel --list-voices     the voices that can be chosen, and where
+//   zindrel --list-voices     the voices, where they are, and which cannot
+//                             be played
 //   zindrel --help | --version
 #include <cstdio>
 #include <cstdlib>
@@ -34,10 +35,12 @@ std::string usage() {
              "  --voice NAME    play with the voice pack NAME, looked for first in\n"
              "                  ") +
          kPlayerVoicesHelp +
-         ", then among the\n"
-         "                  installed voices; \"default\" is the installed voice.\n"
-         "                  Without it, $ZINDREL_VOICE names the voice, if set.\n"
-         "  --list-voices   print the voices that can be chosen, and their folders\n"
+         ",\n"
+         "                  then among the installed voices; \"default\" is the\n"
+         "                  installed voice. Without --voice, $ZINDREL_VOICE names\n"
+         "                  the voice, if set.\n"
+         "  --list-voices   print the voices, each with its folder, and why any\n"
+         "                  of them cannot be chosen or played\n"
          "  --help          print this help\n"
          "  --version       print the version\n";
 }
@@ -83,24 +86,29 @@ int launch(const Options& options) {
   const std::vector<fs::path> folders = voice_folders(data);
 
   if (options.list) {
+    // Tab-separated, for scripts too: name, folder, and why not, if not.
     std::printf("%s\t%s\n", std::string(kDefaultVoice).c_str(), utf8(data).c_str());
-    for (const auto& [name, folder] : list_voices(folders)) {
-      std::printf("%s\t%s\n", name.c_str(), utf8(folder).c_str());
+    for (const Voice& v : list_voices(folders)) {
+      std::printf("%s\t%s%s%s\n", v.name.c_str(), utf8(v.folder).c_str(),
+                  v.fault.empty() ? "" : "\t", v.fault.c_str());
     }
     return 0;
   }
 
   std::string voice;
+  std::string from = "--voice";
   if (options.voice) {
     voice = *options.voice;
   } else if (const auto chosen = environment("ZINDREL_VOICE")) {
     voice = *chosen;
+    from = "ZINDREL_VOICE";
   }
   if (voice.empty() || voice == kDefaultVoice) exec_game(game, data);
   if (!is_voice_name(voice)) {
-    throw Error("not a voice name: \"" + voice + "\"");
+    throw Error("not a voice name: \"" + voice + "\" (from " + from +
+                "); zindrel --list-voices shows the voices there are");
   }
-  const fs::path pack = find_voice(voice, folders);
+  const fs::path pack = find_voice(voice, folders, from);
   check_voice(pack);
 
   bool whole = true;

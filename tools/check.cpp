@@ -123,14 +123,19 @@ int check(const std::string& path, const Wording& words, std::ostream& out,
   set_default_env("SDL_AUDIODRIVER", "dummy");
   SdlPlatform sdl;
   sdl.open_audio(kAudioFormat);
+  return check(*archive, words, out, tsv);
+}
 
+int check(const Archive& archive, const Wording& words, std::ostream& out,
+          bool tsv) {
+  const std::string& path = archive.path();
   Report report{out, path, tsv};
   if (tsv) {
     out << "# figures\tfile\tkind\trate\tchannels\tseconds\tloudness_lufs"
            "\tlead_ms\n"
         << "# fault|warning\tfile\twhat\n";
   }
-  const std::vector<std::string> names = archive->names();
+  const std::vector<std::string> names = archive.names();
   const std::set<std::string> entries(names.begin(), names.end());
   std::vector<Heard> heard;
   for (const Recording& r : recordings()) {
@@ -145,7 +150,7 @@ int check(const std::string& path, const Wording& words, std::ostream& out,
       continue;
     }
     try {
-      const std::vector<std::uint8_t> sound = load_sound(*archive, r.name);
+      const std::vector<std::uint8_t> sound = load_sound(archive, r.name);
       SdlPlatform::check_decodes(sound);
       heard.push_back({&r, measure(sound)});
     } catch (const Error& e) {

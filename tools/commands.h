@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "game/core/facts.h"
+#include "game/pack/archive.h"
 #include "tools/wording.h"
 
 namespace zindrel {
@@ -44,8 +45,11 @@ void list_names(std::ostream& out);
 // returns how many. Every file it passes over (a folder or other file that
 // is not a regular one, a name not ending in ".ogg", upper-case letters in
 // the name, a recording the game does not play) is named on `warnings`
-// with the reason. Throws Error when the folder cannot be read, holds no
-// recording, or the archive cannot be written.
+// with the reason. The archive is then read back as the game reads it, and
+// each recording the game needs but it lacks, or that does not decode, is
+// named on `warnings` too. Throws Error when the folder cannot be read,
+// holds no recording or the archive cannot be written, and, naming how many
+// of each, when the archive was written but the game cannot play it.
 std::size_t pack(const std::filesystem::path& folder,
                  const std::string& archive, std::ostream& warnings);
 
@@ -73,5 +77,10 @@ std::size_t unpack(const std::string& archive,
 // entry by its entry name) and what is wrong. No summary line.
 int check(const std::string& path, const Wording& words, std::ostream& out,
           bool tsv = false);
+
+// The same for an archive already open, named in the report by its path;
+// the mixer must be open, as the game's is.
+int check(const Archive& archive, const Wording& words, std::ostream& out,
+          bool tsv);
 
 }  // namespace zindrel

@@ -6,10 +6,12 @@
 #include <map>
 #include <vector>
 
-#include "tools/pack.h"
-#include "game/pack/recordings.h"
 #include "game/core/error.h"
+#include "game/pack/archive.h"
+#include "game/pack/pack_faults.h"
+#include "game/pack/recordings.h"
 #include "tools/commands.h"
+#include "tools/pack.h"
 
 namespace fs = std::filesystem;
 
@@ -76,6 +78,34 @@ std::size_t pack(const fs::path& folder, const std::string& archive,
   }
   if (sounds.empty()) throw Error(folder.string() + ": no recordings to pack");
   write_pack(archive, sounds);
+
+  // Read back as the game will read it: a pack that would fail mid-game
+  // fails here, with every reason, while its maker is at hand.
+  std::size_t missing = 0;
+  const std::vector<PackFault> faults = pack_faults(*Archive::open(archive));
+  for (const PackFault& f : faults) {
+    warnings << archive << ": " << f.file << ": ";
+    if (f.why == "missing") {
+      const std::string base = f.file.substr(0, f.file.size() - 4);
+      warnings << "missing. " << find_recording(base)->purpose << '\n';
+      ++missing;
+    } else {
+      warnings << f.why << '\n';
+    }
+  }
+  if (!faults.empty()) {
+    const std::size_t broken = faults.size() - missing;
+    std::string why;
+    if (missing > 0) {
+      why = std::to_string(missing) + (missing == 1 ? " recording" : " recordings") +
+            " it needs " + (missing == 1 ? "is" : "are") + " missing";
+    }
+    if (broken > 0) {
+      why += (why.empty() ? "" : " and ") + std::to_string(broken) +
+             (broken == 1 ? " does" : " do") + " not decode";
+    }
+    throw Error(archive + ": written, but the game cannot play it: " + why);
+  }
   return sounds.size();
 }
 

@@ -5,6 +5,7 @@
 //   soundpack list --tsv            the game's rules for its recordings
 //   soundpack pack FOLDER ARCHIVE   pack FOLDER/*.ogg into ARCHIVE
 //   soundpack unpack ARCHIVE FOLDER write ARCHIVE's recordings into FOLDER
+//   soundpack --help                what each command does
 //   soundpack check [--tsv] ARCHIVE [TABLE]
 //                                   read ARCHIVE as the game does and say
 //                                   what is missing, broken or would sound
@@ -37,6 +38,41 @@ std::string table_from(const std::string& path) {
   return table;
 }
 
+// The summary --help prints; a command line it cannot read gets its first
+// lines.
+std::string usage(const std::string& program) {
+  return "usage: " + program + " list [TABLE]\n"
+         "       " + program + " list --names\n"
+         "       " + program + " list --tsv\n"
+         "       " + program + " pack FOLDER ARCHIVE\n"
+         "       " + program + " unpack ARCHIVE FOLDER\n"
+         "       " + program + " check [--tsv] ARCHIVE [TABLE]\n";
+}
+
+constexpr const char* kCommands =
+    "\n"
+    "Lists, makes and checks the sound archives (sounds.dat) of Zindrel's voice\n"
+    "packs.\n"
+    "\n"
+    "  list [TABLE]     every recording a pack may hold: its file, its words\n"
+    "                   (from TABLE, a wording table such as a translation's)\n"
+    "                   and what the game plays it for\n"
+    "  list --names     the recordings a pack must hold, one a line\n"
+    "  list --tsv       the game's rules for each recording, for scripts\n"
+    "  pack FOLDER ARCHIVE\n"
+    "                   pack the recordings FOLDER/*.ogg into ARCHIVE, then\n"
+    "                   read it back as the game will; fails, saying why, if\n"
+    "                   the game could not play it\n"
+    "  unpack ARCHIVE FOLDER\n"
+    "                   write ARCHIVE's recordings into FOLDER, to start a new\n"
+    "                   pack from\n"
+    "  check [--tsv] ARCHIVE [TABLE]\n"
+    "                   say what is missing, broken or would sound bad in\n"
+    "                   ARCHIVE; --tsv gives each recording's figures\n"
+    "  --help           print this help\n"
+    "\n"
+    "zindrel --list-voices shows where the installed packs are.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,6 +82,10 @@ int main(int argc, char** argv) {
     // Through the system: on Windows the wide command line, which holds
     // any folder's name.
     const std::vector<std::string> args = zindrel::launcher::arguments(argc, argv);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+      std::cout << usage(program) << kCommands;
+      return 0;
+    }
     const zindrel::Wording shipped =
         zindrel::read_wording(zindrel::shipped_wording());
     if (args.size() == 3 && args[0] == "pack") {
@@ -89,11 +129,6 @@ int main(int argc, char** argv) {
     std::cerr << program << ": " << e.what() << '\n';
     return 1;
   }
-  std::cerr << "usage: " << program << " list [TABLE]\n"
-            << "       " << program << " list --names\n"
-            << "       " << program << " list --tsv\n"
-            << "       " << program << " pack FOLDER ARCHIVE\n"
-            << "       " << program << " unpack ARCHIVE FOLDER\n"
-            << "       " << program << " check [--tsv] ARCHIVE [TABLE]\n";
+  std::cerr << usage(program) << "(" << program << " --help says what each does)\n";
   return 2;
 }

@@ -45,7 +45,8 @@ class SpeechPack:
         self.command = [launcher, "--voice", voice]
         listed = subprocess.run([launcher, "--list-voices"], check=True,
                                 stdout=subprocess.PIPE, text=True).stdout
-        where = dict(line.split("\t", 1) for line in listed.splitlines())
+        # A third column says why a pack cannot be played.
+        where = dict(line.split("\t")[:2] for line in listed.splitlines())
         if voice not in where:
             raise Heard("%s --list-voices does not list %s: %s" % (
                 launcher, voice, listed.strip()))

@@ -66,6 +66,18 @@ void expect_tree(const fs::path& prefix, const std::string& bin,
   }
 }
 
+// zindrel(6) names the data folder that this install put the game in, not
+// the other layout's.
+void expect_man_page_names(const fs::path& prefix, const std::string& data,
+                           const std::string& other) {
+  const std::vector<std::uint8_t> bytes =
+      testing::read_file((prefix / "share/man/man6/zindrel.6").string());
+  const std::string page(bytes.begin(), bytes.end());
+  EXPECT_NE(page.find("\n.I " + (prefix / data).string() + "/\n"), std::string::npos) << page;
+  EXPECT_EQ(page.find(other + "/"), std::string::npos) << page;
+  EXPECT_EQ(page.find('@'), std::string::npos) << "a folder left unnamed";
+}
+
 // The launcher, started from an unrelated folder as `how` and through a
 // symlink, plays until SIGTERM and then ends with 0.
 void expect_it_plays(const fs::path& launcher) {
@@ -86,6 +98,7 @@ TEST(Install, TheDefaultLayoutPlaysFromAMovedPrefixAnyFolderAndASymlink) {
   const fs::path top = scratch.path();
   testing::install(ZINDREL_BUILD, top / "a");
   expect_tree(top / "a", "bin", "share/zindrel");
+  expect_man_page_names(top / "a", "share/zindrel", "share/games/zindrel");
   // Moved after installing: nothing may point back at the first prefix.
   fs::rename(top / "a", top / "b");
   expect_it_plays(top / "b/bin/zindrel");
@@ -106,6 +119,7 @@ TEST(Install, TheGamesLayoutPlaysFromItsOwnFolders) {
   ASSERT_EQ(made.status, 0) << made.out;
   testing::install(build, top / "usr");
   expect_tree(top / "usr", "games", "share/games/zindrel");
+  expect_man_page_names(top / "usr", "share/games/zindrel", "/usr/share/zindrel");
   expect_it_plays(top / "usr/games/zindrel");
 }
 

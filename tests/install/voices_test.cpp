@@ -2,6 +2,8 @@
 // first, what it takes from the defaults, and how a bad choice ends.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -81,9 +83,21 @@ std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> state_of(
   return files;
 }
 
-// The game's process: the launcher's child while it waits, or the launcher
-// itself once it has become the game. Waits for it a few seconds; 0 if it
-// never starts.
+// True once process `pid` catches SIGTERM: a SIGTERM sent earlier, while
+// the launcher reads the pack or the game starts up, would end it unheard.
+bool catches_term(int pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("SigCgt:")) {
+      return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    }
+  }
+  return false;
+}
+
+// The game's process, once it catches SIGTERM: the launcher's child while it
+// waits, or the launcher itself once it has become the game. Waits for it a
+// few seconds; 0 if it never starts.
 int game_of(int launcher) {
   const std::string proc = "/proc/" + std::to_string(launcher);
   for (int tries = 0; tries < 500; ++tries) {
@@ -92,7 +106,7 @@ int game_of(int launcher) {
     const int game = child != 0 ? child : launcher;
     std::error_code error;
     const fs::path exe = fs::read_symlink("/proc/" + std::to_string(game) + "/exe", error);
-    if (!error && exe.filename() == "run") return game;
+    if (!error && exe.filename() == "run" && catches_term(game)) return game;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return 0;
@@ -159,30 +173,52 @@ TEST(Voices, TheGameRunsInAFolderOfThePacksFilesAndTheDefaults) {
 
 struct Refusal {
   const char* what;
-  const char* voice;
-  const char* needle;
+  std::vector<std::string> args;
+  const char* env_voice;  // ZINDREL_VOICE
+  std::string needle;
 };
 
-TEST(Voices, AMissingOrDamagedPackEndsWithOneLineNamingIt) {
+TEST(Voices, AMissingOrDamagedPackEndsBeforeTheGameWithOneLineNamingIt) {
   Installed game;
   Installed::make_pack(game.installed("noenter"), {}, {"enter"});
+  Installed::make_pack(game.installed("badexit"), {});
+  Installed::make_pack(game.players("badexit"), {});
+  // The game would find this only when the player leaves.
+  write_pack((game.players("badexit") / "sounds.dat").string(), [] {
+    std::map<std::string, std::vector<std::uint8_t>> sounds;
+    for (std::string_view base : needed_recordings()) {
+      sounds[std::string(base)] = base == "exit" ? std::vector<std::uint8_t>{'n', 'o'}
+                                                 : testing::fixture("tone.ogg");
+    }
+    return sounds;
+  }());
   fs::create_directories(game.installed("notzip"));
   std::ofstream(game.installed("notzip") / "sounds.dat") << "not an archive";
   fs::create_directories(game.players("empty"));
   Installed::make_pack(game.installed("empty"), {});  // not reached: the player's first
 
-  const std::string no_archive = (game.players("empty") / "sounds.dat").string();
+  const std::string not_found =
+      " not found in " + game.players("nosuch").string() + " or " +
+      game.installed("nosuch").string() + "; zindrel --list-voices shows the voices there are";
   const Refusal refusals[] = {
-      {"missing", "nosuch", "voice pack \"nosuch\" not found in "},
-      {"not an archive", "notzip", "voice pack \"notzip\" cannot be played: "},
-      {"a recording missing", "noenter", "noenter/sounds.dat: entry enter.dat: not in the archive"},
-      {"no sound archive", "empty", no_archive.c_str()},
-      {"not a folder's name", "../notzip", "not a voice name: \"../notzip\""},
+      {"missing", {"--voice", "nosuch"}, "", "voice pack \"nosuch\" (from --voice)" + not_found},
+      {"missing, named by ZINDREL_VOICE", {}, "nosuch",
+       "voice pack \"nosuch\" (from ZINDREL_VOICE)" + not_found},
+      {"not an archive", {"--voice", "notzip"}, "",
+       "voice pack \"notzip\" (" + game.installed("notzip").string() + ") cannot be played: "},
+      {"a recording missing", {"--voice", "noenter"}, "",
+       "voice pack \"noenter\" (" + game.installed("noenter").string() +
+           ") cannot be played: enter.ogg is missing from its sounds.dat\n"},
+      {"a recording that does not decode", {"--voice", "badexit"}, "",
+       "voice pack \"badexit\" (" + game.players("badexit").string() +
+           ") cannot be played: exit.ogg in its sounds.dat: cannot decode the sound: "},
+      {"no sound archive", {"--voice", "empty"}, "", (game.players("empty") / "sounds.dat").string()},
+      {"not a folder's name", {"--voice", "../notzip"}, "",
+       "not a voice name: \"../notzip\" (from --voice); zindrel --list-voices shows"},
   };
   for (const Refusal& r : refusals) {
     testing::Outcome out = testing::run_process(
-        game.launcher.string(), game.top.string(), game.env(""), 0, 20,
-        {"--voice", r.voice});
+        game.launcher.string(), game.top.string(), game.env(r.env_voice), 0, 20, r.args);
     EXPECT_EQ(out.status, 1) << r.what;
     EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << r.what << ": " << out.err;
     EXPECT_TRUE(out.err.starts_with("zindrel: ")) << r.what << ": " << out.err;
@@ -190,19 +226,32 @@ TEST(Voices, AMissingOrDamagedPackEndsWithOneLineNamingIt) {
   }
 }
 
-TEST(Voices, ListVoicesNamesEachOnceWithTheFolderItPlaysFrom) {
+TEST(Voices, ListVoicesNamesEachOnceWithItsFolderAndWhyItCannotBePlayed) {
   Installed game;
   Installed::make_pack(game.players("both"), {});
   Installed::make_pack(game.installed("both"), {});
   Installed::make_pack(game.installed("es"), {});
+  Installed::make_pack(game.installed("short"), {}, {"c", "play", "up"});
+  Installed::make_pack(game.players("my voice"), {});
+  Installed::make_pack(game.players("default"), {});
+  Installed::make_pack(game.players(".hidden"), {});
+  std::ofstream(game.players("") / "readme.txt") << "not a pack\n";
   const testing::Shell out = testing::shell(
       "XDG_DATA_HOME='" + game.home.string() + "' '" + game.launcher.string() +
       "' --list-voices");
   EXPECT_EQ(out.status, 0);
-  EXPECT_EQ(out.out, "default\t" + game.data.string() + "\n" +
-                         "both\t" + game.players("both").string() + "\n" +
-                         "es\t" + game.installed("es").string() + "\n" +
-                         "phonetic\t" + game.installed("phonetic").string() + "\n");
+  EXPECT_EQ(out.out,
+            "default\t" + game.data.string() + "\n" +
+                "both\t" + game.players("both").string() + "\n" +
+                "default\t" + game.players("default").string() +
+                "\tcannot be chosen: \"default\" is always the installed voice\n" +
+                "es\t" + game.installed("es").string() + "\n" +
+                "my voice\t" + game.players("my voice").string() +
+                "\tcannot be chosen: not a voice name (letters, digits, '.', '-' and '_' only)\n" +
+                "phonetic\t" + game.installed("phonetic").string() + "\n" +
+                "short\t" + game.installed("short").string() +
+                "\tcannot be played: play.ogg is missing from its sounds.dat, and 2 more "
+                "(zindrel-soundpack check names each)\n");
 }
 
 }  // namespace

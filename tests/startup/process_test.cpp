@@ -73,7 +73,8 @@ TEST(Process, WithNoDisplayAndNoDriverNamedItRefusesAWindowThatGetsNoKeys) {
                                             {"WAYLAND_DISPLAY", ""},
                                             {"XDG_RUNTIME_DIR", dir.path()}};
   expect_clean_failure(run_in(dir.path(), env),
-                       "cannot open the window: no display to show it on",
+                       "zindrel: cannot open the window, which takes the game's keys: no display "
+                       "to show it on; start Zindrel from a desktop session (or set DISPLAY)\n",
                        "no display");
 }
 

@@ -49,9 +49,14 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
 
   std::ostringstream warnings;
   const std::string archive = dir.path() + "/sounds.dat";
-  EXPECT_EQ(pack(sounds, archive, warnings), 3u);
+  // Three bytes are no recording: the archive is written, and refused.
+  EXPECT_EQ(testing::error_of([&] { pack(sounds, archive, warnings); }),
+            archive + ": written, but the game cannot play it: 100 recordings "
+                      "it needs are missing and 3 do not decode");
   const std::string folder = sounds.string() + "/";
-  EXPECT_EQ(lines_of(warnings.str()),
+  Lines skipped = lines_of(warnings.str());
+  skipped.resize(10);
+  EXPECT_EQ(skipped,
             (Lines{folder + ".ogg: skipped: not an Ogg Vorbis recording: its "
                             "name does not end in .ogg",
                    folder + "ENTER.OGG: skipped: upper-case letters in its "
@@ -72,6 +77,10 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
   EXPECT_EQ(Archive::open(archive)->names(),
             (Lines{"45.dat", "and.dat", "enter.dat"}));
 
+  EXPECT_THAT(warnings.str(),
+              HasSubstr("\n" + archive + ": enter.ogg: the recording is incomplete: "
+                        "its Ogg stream is cut short\n"));
+
   std::ostringstream none;
   fs::remove_all(sounds);
   fs::create_directories(sounds);
@@ -80,6 +89,62 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
             sounds.string() + ": no recordings to pack");
   EXPECT_THAT(testing::error_of([&] { pack(dir.path() + "/nowhere", archive, none); }),
               HasSubstr("/nowhere: No such file or directory"));
+}
+
+TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
+  const std::vector<std::uint8_t> good = ogg_tone({.seconds = 0.1});
+  const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  const struct {
+    const char* what;
+    std::map<std::string, std::vector<std::uint8_t>> changes;  // empty: removed
+    std::string error;  // after "ARCHIVE: "; empty when it plays
+    Lines faults;       // how each line after "ARCHIVE: " on the warnings starts
+  } cases[] = {
+      {"every recording, and an optional one", {{"45.ogg", good}}, "", {}},
+      {"one missing, one skipped",
+       {{"c.ogg", {}}, {"play.ogg", {}}, {"Play.ogg", good}},
+       "written, but the game cannot play it: 2 recordings it needs are missing",
+       {"play.ogg: missing. ", "c.ogg: missing. "}},
+      {"one that is no sound, one cut short, an optional one broken",
+       {{"exit.ogg", {'n', 'o', 'p', 'e'}}, {"enter.ogg", cut}, {"45.ogg", {'O', 'g', 'g', 'S', 0}}},
+       "written, but the game cannot play it: 3 do not decode",
+       {"enter.ogg: the recording is incomplete: its Ogg stream is cut short",
+        "exit.ogg: cannot decode the sound: not an Ogg Vorbis file",
+        "45.ogg: the recording is incomplete: its Ogg stream is cut short"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const fs::path sounds = fs::path(dir.path()) / "sounds";
+    fs::create_directories(sounds);
+    for (std::string_view name : needed_recordings()) {
+      testing::write_file((sounds / (std::string(name) + ".ogg")).string(), good);
+    }
+    for (const auto& [file, bytes] : c.changes) {
+      if (bytes.empty()) {
+        fs::remove(sounds / file);
+      } else {
+        testing::write_file((sounds / file).string(), bytes);
+      }
+    }
+    const std::string archive = dir.path() + "/sounds.dat";
+    std::ostringstream warnings;
+    if (c.error.empty()) {
+      EXPECT_EQ(pack(sounds, archive, warnings), needed_recordings().size() + 1);
+      EXPECT_EQ(warnings.str(), "");
+      continue;
+    }
+    EXPECT_EQ(testing::error_of([&] { pack(sounds, archive, warnings); }), archive + ": " + c.error);
+    Lines faults;
+    for (const std::string& line : lines_of(warnings.str())) {
+      if (line.starts_with(archive + ": ")) faults.push_back(line.substr(archive.size() + 2));
+    }
+    ASSERT_EQ(faults.size(), c.faults.size()) << warnings.str();
+    for (std::size_t i = 0; i < faults.size(); ++i) {
+      EXPECT_TRUE(faults[i].starts_with(c.faults[i])) << faults[i];
+    }
+    EXPECT_TRUE(fs::exists(archive));  // left for check to say more
+  }
 }
 
 TEST(SoundpackUnpack, GivesBackThePackedFilesAndWritesNothingElse) {
@@ -106,9 +171,9 @@ TEST(SoundpackUnpack, GivesBackThePackedFilesAndWritesNothingElse) {
 }
 
 // Runs the built tool with `args`; its status and what it wrote on both
-// streams.
+// streams, or on the one `args` leaves, as in "--help 2>/dev/null".
 std::pair<int, std::string> tool(const std::string& args) {
-  const std::string command = std::string(ZINDREL_SOUNDPACK) + " " + args + " 2>&1";
+  const std::string command = "{ " + std::string(ZINDREL_SOUNDPACK) + " " + args + "; } 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   char chunk[4096];
@@ -122,18 +187,29 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
   testing::write_file(dir.path() + "/es.tsv",
                       {'p', 'l', 'a', 'y', '\t', 's', 'p', 'e', 'e', 'c', 'h', '\t', 'J', 'u', 'g', 'a', 'r', '\n'});
   write_pack(dir.path() + "/enter.dat", {{"enter", ogg_tone({.seconds = 0.1})}});
+  fs::create_directories(dir.path() + "/one");
+  testing::write_file(dir.path() + "/one/enter.ogg", ogg_tone({.seconds = 0.1}));
   const struct {
     std::string args;
     int status;
     std::string pattern;  // found in the output
     std::size_t lines;    // of output, when it matters
   } cases[] = {
-      {"", 2, "^usage: soundpack list \\[TABLE\\]\n", 6},
-      {"check --tsv", 2, "^usage: ", 6},
-      {"pack", 2, "^usage: ", 6},
-      {"list --nonsense", 2, "^usage: ", 6},
+      {"", 2, "^usage: soundpack list \\[TABLE\\]\n(.*\n){5}\\(soundpack --help says", 7},
+      {"check --tsv", 2, "^usage: ", 7},
+      {"pack", 2, "^usage: ", 7},
+      {"list --nonsense", 2, "^usage: ", 7},
+      {"--help extra", 2, "^usage: ", 7},
+      // Asked for, the help is the answer, on standard output.
+      {"--help 2>/dev/null", 0, "^usage: soundpack list \\[TABLE\\]\n(.*\n)*  pack FOLDER ARCHIVE\n +pack the recordings FOLDER/\\*.ogg into ARCHIVE, then\n", 28},
+      {"-h >/dev/null", 0, "^$", 0},
       {"pack " + dir.path() + "/nowhere " + dir.path() + "/x.dat", 1,
        "^soundpack: .*/nowhere: No such file or directory\n$", 1},
+      // A line for each recording missing, then why it failed.
+      {"pack " + dir.path() + "/one " + dir.path() + "/one.dat", 1,
+       "^.*/one.dat: menumusic.ogg: missing\\. (.*\n)*soundpack: .*/one.dat: written, but the "
+       "game cannot play it: 100 recordings it needs are missing\n$",
+       needed_recordings().size()},
       {"check " + testing::fixture_path("tone.ogg"), 1,
        "^soundpack: .*tone.ogg: cannot open the sound archive", 1},
       {"check " + dir.path() + "/none.dat", 1, "^soundpack: .*none.dat: ", 1},

@@ -115,12 +115,13 @@ TEST(WindowsLauncher, AVoiceThatCannotBePlayedEndsItWithOneLine) {
     std::string line;
   } cases[] = {
       {L"--voice nothere",
-       "voice pack \"nothere\" not found in " +
+       "voice pack \"nothere\" (from --voice) not found in " +
            utf8(game.appdata / "Zindrel" / "voices" / "nothere") + " or " +
-           utf8(game.folder / "voices" / "nothere")},
+           utf8(game.folder / "voices" / "nothere") +
+           "; zindrel --list-voices shows the voices there are"},
       {L"--voice broken",
-       "voice pack \"broken\" cannot be played: " + utf8(broken / "sounds.dat") +
-           ": cannot open the sound archive: is a folder, not a file"},
+       "voice pack \"broken\" (" + utf8(broken) + ") cannot be played: " +
+           utf8(broken / "sounds.dat") + ": cannot open the sound archive: is a folder, not a file"},
   };
   for (const auto& c : cases) {
     const Ran ran = run(game.folder / "zindrel.exe", c.args, game.appdata);

@@ -34,7 +34,9 @@ def tool_warnings(soundpack, sounds, tmp):
     archive = os.path.join(tmp, "tool.dat")
     # The files it skips are the checker's own "unexpected" faults.
     packed = subprocess.run([soundpack, "pack", sounds, archive], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    if packed.returncode != 0:
+    # 1 with the archive written: the game could not play it (a recording
+    # missing or undecodable), which this checker names on its own.
+    if packed.returncode != 0 and not (packed.returncode == 1 and os.path.exists(archive)):
         raise OSError(packed.stderr.decode().strip() or "pack failed")
     r = subprocess.run([soundpack, "check", "--tsv", archive], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                        env=dict(os.environ, SDL_AUDIODRIVER="dummy"))

@@ -71,9 +71,10 @@ void SdlPlatform::start_video() {
       SDL_VideoDriverName(name, sizeof name) != nullptr ? name : "";
   if (keyless(driver) && !keyless_asked_for()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
-    throw Error("cannot open the window: no display to show it on (SDL "
-                "offered only its " + driver +
-                " video driver, whose window gets no keys)");
+    // The player needs the way out, not which of SDL's drivers was left.
+    throw Error("cannot open the window, which takes the game's keys: no "
+                "display to show it on; start Zindrel from a desktop session "
+                "(or set DISPLAY)");
   }
   watch_signals();
 }
