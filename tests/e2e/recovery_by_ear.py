@@ -156,6 +156,8 @@ def main():
     parser.add_argument("--audio-driver", help="the SDL audio driver to ask "
                         "for (by default SDL chooses)")
     parser.add_argument("--keep", help="keep the pack and captures here")
+    parser.add_argument("--window-class", default="zindrel", help="the "
+                        "window's class, as the by-ear player looks for it")
     args = parser.parse_args()
     args.run, args.soundpack = map(os.path.abspath, (args.run, args.soundpack))
     try:
