@@ -47,7 +47,7 @@ void list_names(std::ostream& out);
 // with the reason. Throws Error when the folder cannot be read, holds no
 // recording, or the archive cannot be written.
 std::size_t pack(const std::filesystem::path& folder,
-                 const std::string& archive, std::ostream& warnings);
+                 const std::filesystem::path& archive, std::ostream& warnings);
 
 // Writes every recording of the sound archive `archive` into `folder` (made
 // if missing) as <name>.ogg, and returns how many. Entries the game does not
