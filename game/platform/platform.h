@@ -64,6 +64,9 @@ class Platform {
   // more times. The platform owns the decoded sound and releases it once
   // the channel has finished with it. Throws Error saying so if `data`
   // cannot be decoded or the sound cannot be started; nothing then plays.
+  // A sound counts as playing for its length (and a margin) at most; while
+  // the output is lost, not at all, and what loops or streams is put back
+  // where it should be once the output returns.
   virtual void play_sound(int channel, std::span<const std::uint8_t> data,
                           int repeats) = 0;
   virtual void set_panning(int channel, int left, int right) = 0;  // 0-255

@@ -7,10 +7,14 @@ recordings in the capture by their tones and answers with real X key events.
 With --voice, the game is installed from the build and started with a voice
 pack of real speech instead, through the launcher (`zindrel --voice NAME`),
 and the recordings are recognised by their waveforms (speech_ear.py).
+With --server, the game plays through a PulseAudio or a PipeWire of the
+test's own instead, heard at its null sink's monitor (exit status 77, a
+skip, when that server cannot start at all).
 Prints one line saying what was expected and what was heard when the game
 does not answer as a player would hear it, and exits 1.
 
     play_by_ear.py --run PATH --soundpack PATH [--keep DIR] [--only NAME]
+                   [--server pulseaudio|pipewire [--audio-driver NAME]]
     play_by_ear.py --run PATH --soundpack PATH --voice NAME --install BUILD
                    --cmake PATH --bindir DIR
 """
@@ -35,6 +39,7 @@ from zindrel_recipe import rules
 # The helpers the by-ear tests share with the benchmarks.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "harness"))
+import sound_servers  # noqa: E402
 from xwindow import close_request, find_window, start_xvfb  # noqa: E402
 
 # The game's rules (caption, window, levels, announcements), asked of the
@@ -44,6 +49,7 @@ RULES = None
 WINDOW = 2048  # analysis window: 46 ms, 21.5 Hz a bin
 HOP = 441  # 10 ms between analysis frames
 BUFFER = 2048  # the game's mixer buffer, in frames
+SKIPPED = 77  # the exit status that tells ctest a test was skipped
 SAME_PASS = 0.02 * RATE  # sounds started in one pass land this close,
 # unless the mixer ran while the game decoded the next recording of the pass
 # (a busy machine, a sanitizer build): then a buffer or two later. A player
@@ -102,6 +108,7 @@ class Pack:
     LENGTHS = {"intro": 0.6, "thanks": 0.5, "levelup": 0.3, "wrong": 0.3,
                "lose": 0.4}
     numbers = frozenset()  # no whole-number recordings: tens and units
+    COUNTDOWN = 30  # seconds of the countdown track
 
     def __init__(self, run, soundpack, folder):
         self.folder = folder
@@ -123,7 +130,7 @@ class Pack:
             done = [pool.submit(write_ogg, jobs[n], jobs[n + "@"])
                     for n in names]
             done.append(pool.submit(write_ogg, countdown,
-                                    tone(10, 30, 0.08, gap=0)))
+                                    tone(10, self.COUNTDOWN, 0.08, gap=0)))
             for d in done:
                 d.result()
             decoded = dict(zip(names, pool.map(decode,
@@ -293,10 +300,21 @@ class Game:
         for k in list(self.env):
             if k.startswith("SDL_"):
                 del self.env[k]
-        game_env = dict(self.env, SDL_VIDEODRIVER="x11",
-                        SDL_AUDIODRIVER="disk",
-                        SDL_DISKAUDIOFILE=self.capture,
-                        SDL_DISKAUDIODELAY="46")
+        self.server, self.recorder = args.server, None
+        if self.server:
+            # Heard as a player hears it: through the server, recorded at
+            # its sink's monitor, with the backend SDL picks or the one given.
+            game_env = dict(self.server.env, DISPLAY=display.name,
+                            SDL_VIDEODRIVER="x11")
+            game_env.pop("SDL_AUDIODRIVER", None)
+            if args.audio_driver:
+                game_env["SDL_AUDIODRIVER"] = args.audio_driver
+            self.recorder = self.server.record(self.capture)
+        else:
+            game_env = dict(self.env, SDL_VIDEODRIVER="x11",
+                            SDL_AUDIODRIVER="disk",
+                            SDL_DISKAUDIOFILE=self.capture,
+                            SDL_DISKAUDIODELAY="46")
         self.stderr = open(os.path.join(args.work, label + ".err"), "w+")
         self.ear = pack.ear(self.capture)
         self.proc = subprocess.Popen(pack.command, cwd=pack.folder,
@@ -310,6 +328,17 @@ class Game:
         except BaseException:
             self.close()
             raise
+
+    def relisten(self, label):
+        """After the server came back: a new recorder on its monitor, and
+        an ear on what it records."""
+        if self.recorder.poll() is None:
+            self.recorder.terminate()
+            self.recorder.wait()
+        self.ear.stop()
+        self.capture = os.path.join(self.args.work, label + ".raw")
+        self.recorder = self.server.record(self.capture)
+        self.ear = self.pack.ear(self.capture)
 
     def fail(self, message):
         raise Heard("%s: %s" % (self.label, message))
@@ -486,6 +515,9 @@ class Game:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        if self.recorder and self.recorder.poll() is None:
+            self.recorder.terminate()
+            self.recorder.wait()
         self.ear.stop()
         self.stderr.close()
 
@@ -557,9 +589,12 @@ def limit(difficulty, number):
 
 def step(game, key, spoken, what):
     """A menu move: the move sound with the item reached, both heard out, as
-    a player does before moving on: a second move would run into them."""
+    a player does before moving on: a second move would run into them.
+    Begun in one pass with the move sound, the item is told from it only
+    once the item has sounded to its end, so the wait allows its length."""
     after = game.press(key)
-    (heard,) = game.hear(after, [("move", spoken)], 3,
+    (heard,) = game.hear(after, [("move", spoken)],
+                         3 + game.pack.lengths.get(spoken, 0),
                          "%s: %s" % (what, key.capitalize()))
     for o in heard:
         game.hear_out(o, 3, what)
@@ -827,6 +862,11 @@ def main():
                         "installs it")
     parser.add_argument("--bindir", default="bin", help="where the launcher "
                         "installs, under the prefix")
+    parser.add_argument("--server", dest="server_name", choices=sorted(sound_servers.SERVERS),
+                        help="play through a sound server of our own, heard "
+                        "at its sink's monitor, instead of SDL's disk driver")
+    parser.add_argument("--audio-driver", help="with --server: the SDL audio "
+                        "driver to ask for (by default SDL chooses)")
     args = parser.parse_args()
     if bool(args.voice) != bool(args.install):
         parser.error("--voice and --install go together")
@@ -841,9 +881,15 @@ def main():
         return 1
     args.work = args.keep or tempfile.mkdtemp(prefix="zindrel-e2e-")
     os.makedirs(args.work, exist_ok=True)
-    display = None
+    display = args.server = None
     started = time.monotonic()
     try:
+        if args.server_name:
+            try:
+                args.server = sound_servers.start(args.server_name, Heard)
+            except Heard as e:
+                print("SKIP: %s" % e)
+                return SKIPPED
         folder = os.path.join(args.work, "pack")
         if args.voice:
             prefix = os.path.join(args.work, "prefix")
@@ -864,6 +910,8 @@ def main():
     finally:
         if display:
             display.stop()
+        if args.server:
+            args.server.close()
         if not args.keep:
             shutil.rmtree(args.work, ignore_errors=True)
     report(timings)

@@ -201,7 +201,8 @@ TEST(Voices, ListVoicesNamesEachOnceWithTheFolderItPlaysFrom) {
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.out, "default\t" + game.data.string() + "\n" +
                          "both\t" + game.players("both").string() + "\n" +
-                         "es\t" + game.installed("es").string() + "\n");
+                         "es\t" + game.installed("es").string() + "\n" +
+                         "phonetic\t" + game.installed("phonetic").string() + "\n");
 }
 
 }  // namespace

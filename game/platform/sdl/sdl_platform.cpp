@@ -4,7 +4,6 @@
 #include "game/platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <strings.h>
 
 #include <chrono>
@@ -44,7 +43,12 @@ bool keyless_asked_for() {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() : random_(std::random_device{}()) {}
+SdlPlatform::SdlPlatform()
+    : keeper_(mixer_, [this] { return now(); },
+              [](const std::string& line) {
+                std::fprintf(stderr, "zindrel: %s\n", line.c_str());
+              }),
+      random_(std::random_device{}()) {}
 
 SdlPlatform::~SdlPlatform() {
   if (!shut_down_) shut_down();
@@ -92,9 +96,7 @@ void SdlPlatform::stop_video() {
 }
 
 void SdlPlatform::shut_down() {
-  release_sounds();
-  if (audio_open_) Mix_CloseAudio();
-  audio_open_ = false;
+  keeper_.close();
   unwatch_video();
   SDL_Quit();
   shut_down_ = true;
@@ -148,10 +150,6 @@ bool SdlPlatform::event_pending(bool only_quit) {
   SDL_Event event;
   return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT,
                         only_quit ? Uint32{SDL_QUITMASK} : SDL_ALLEVENTS) > 0;
-}
-
-bool SdlPlatform::sound_ended(int channel) {
-  return channel != kNoChannel && (!audio_open_ || Mix_Playing(channel) == 0);
 }
 
 double SdlPlatform::now() {

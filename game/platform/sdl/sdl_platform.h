@@ -3,14 +3,12 @@
 // sdl_sound.cpp, waiting in sdl_wait.cpp (windows_wait.cpp on Windows).
 #pragma once
 
-#include <array>
 #include <random>
 #include <vector>
 
 #include "game/platform/platform.h"
-
-struct Mix_Chunk;
-struct _Mix_Music;
+#include "game/platform/sdl/sdl_mixer.h"
+#include "game/platform/sound_keeper.h"
 
 namespace zindrel {
 
@@ -58,8 +56,6 @@ class SdlPlatform : public Platform {
   static void check_decodes(std::span<const std::uint8_t> data);
 
  private:
-  void release_sounds();  // sdl_sound.cpp, with the rest of the output
-
   // Waiting, in each system's own file: sdl_wait.cpp, where the mixer's
   // thread and the signal handlers wake a blocked wait through one pipe and
   // the window's events come on the X connection's descriptor when there is
@@ -69,6 +65,10 @@ class SdlPlatform : public Platform {
   // only_quit), or the end of the sound on `channel` (kNoChannel: none).
   static bool event_pending(bool only_quit);
   bool sound_ended(int channel);
+  // The moment a wait must end by, from the one it was given: the watched
+  // sound's end, or the next look at the sound output, if sooner. Takes
+  // that look first when it is due (sdl_sound.cpp).
+  double sound_deadline(double deadline, int channel);
   void watch_channels();   // after the mixer is open
   void watch_signals();       // once SDL has put in its own handlers
   void find_window_events();  // once the window is open
@@ -76,13 +76,9 @@ class SdlPlatform : public Platform {
   void* display_ = nullptr;   // the X display, when the window is on X
   int window_fd_ = -1;        // its connection's descriptor, or -1
 
-  // The decoded sound each channel was last given; freed once the channel
-  // is found idle or is given another sound.
-  std::array<Mix_Chunk*, kMixerChannels> sounds_{};
-  _Mix_Music* music_ = nullptr;
-  std::vector<std::uint8_t> music_bytes_;  // what music_ streams from
-  int frame_bytes_ = 4;  // one sample frame of the output, all channels
-  bool audio_open_ = false;
+  // The sound output, and what should be sounding on it (sound_keeper.h).
+  SdlMixer mixer_;
+  SoundKeeper keeper_;
   bool shut_down_ = false;
   std::mt19937 random_;
 };

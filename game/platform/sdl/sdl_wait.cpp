@@ -6,7 +6,8 @@
 // when SDL turns a signal into a close request. Events the game posts itself
 // are on SDL's queue before any wait begins, so a look at the queue finds
 // them. Where the window has no descriptor (a driver without X), the wait
-// polls the pipe in short steps instead.
+// polls the pipe in steps of 40 ms instead. While the sound output is open,
+// or lost, a wait also ends once a second to look at it (sound_keeper.h).
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <fcntl.h>
@@ -29,9 +30,9 @@
 namespace zindrel {
 namespace {
 
-// Where no descriptor tells of the window's events: as often as the game's
-// loops looked before they could block.
-constexpr int kStepMilliseconds = 1;
+// Where no descriptor tells of the window's events, a wait looks at them
+// this often: fewer than 30 times a second, for a key at most this late.
+constexpr int kStepMilliseconds = 40;
 
 // The pipe's ends; made once per process and kept open until it ends, since
 // the mixer's thread and signal handlers may write at any moment.
@@ -163,9 +164,10 @@ bool SdlPlatform::block(double deadline, int channel, bool only_quit) {
       continue;
     }
 #endif
+    const double until = sound_deadline(deadline, channel);
     const double at = now();
-    if (at >= deadline) return false;
-    int timeout = milliseconds_until(deadline, at);
+    if (at >= until) return false;
+    int timeout = milliseconds_until(until, at);
     const bool stepping = window_fd_ < 0;
     if (stepping && (timeout < 0 || timeout > kStepMilliseconds)) {
       timeout = kStepMilliseconds;

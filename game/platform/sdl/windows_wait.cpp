@@ -108,9 +108,10 @@ bool SdlPlatform::block(double deadline, int channel, bool only_quit) {
     if (event != nullptr) WaitForSingleObject(event, 0);
     if (event_pending(only_quit)) return true;
     if (sound_ended(channel)) return false;
+    const double until = sound_deadline(deadline, channel);
     const double at = now();
-    if (at >= deadline) return false;
-    DWORD timeout = milliseconds_until(deadline, at);
+    if (at >= until) return false;
+    DWORD timeout = milliseconds_until(until, at);
     const bool stepping = !queue_feeds_window;
     if (stepping) timeout = std::min(timeout, kStepMilliseconds);
     // MWMO_INPUTAVAILABLE: messages already in the queue count too, not only
