@@ -9,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/command_line.h"
+
 namespace zindrel::launcher {
 
 namespace fs = std::filesystem;
-
-// The command line after the program's name.
-std::vector<std::string> arguments(int argc, char** argv);
 
 // The environment variable `name`, if it is set.
 std::optional<std::string> environment(const char* name);
@@ -39,10 +38,6 @@ void connect_output();
 // (a game started from a shortcut), a dialog too.
 void report_fatal(const std::string& message);
 
-// `path` as UTF-8, for messages and for the game's own file calls.
-inline std::string utf8(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
+using zindrel::utf8;
 
 }  // namespace zindrel::launcher

@@ -3,7 +3,6 @@
 #include "launcher/system.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,26 +37,6 @@ std::wstring shown(const std::string& message) {
 }
 
 }  // namespace
-
-std::vector<std::string> arguments(int, char**) {
-  // The narrow argv is in the system's code page, which cannot hold every
-  // name; the wide command line can.
-  int n = 0;
-  wchar_t** wide_argv = CommandLineToArgvW(GetCommandLineW(), &n);
-  if (wide_argv == nullptr) {
-    throw Error("cannot read the command line: " +
-                system_message(GetLastError()));
-  }
-  std::vector<std::string> args;
-  try {
-    for (int i = 1; i < n; ++i) args.push_back(narrow(wide_argv[i]));
-  } catch (const Error& e) {
-    LocalFree(wide_argv);
-    throw Error(std::string("cannot read the command line: ") + e.what());
-  }
-  LocalFree(wide_argv);
-  return args;
-}
 
 std::optional<std::string> environment(const char* name) {
   const std::wstring key = wide(name);

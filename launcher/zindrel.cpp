@@ -126,7 +126,7 @@ int launch(const Options& options) {
 int main(int argc, char** argv) {
   connect_output();
   try {
-    return launch(read_options(arguments(argc, argv)));
+    return launch(read_options(zindrel::command_line(argc, argv)));
   } catch (const std::exception& e) {
     report_fatal(e.what());
     return 1;

@@ -51,7 +51,7 @@ void list_names(std::ostream& out);
 // holds no recording or the archive cannot be written, and, naming how many
 // of each, when the archive was written but the game cannot play it.
 std::size_t pack(const std::filesystem::path& folder,
-                 const std::string& archive, std::ostream& warnings);
+                 const std::filesystem::path& archive, std::ostream& warnings);
 
 // Writes every recording of the sound archive `archive` into `folder` (made
 // if missing) as <name>.ogg, and returns how many. Entries the game does not

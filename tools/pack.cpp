@@ -4,12 +4,13 @@
 #include <zip.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
 
-#include "game/pack/inflate.h"
+#include "game/core/command_line.h"
 #include "game/core/error.h"
+#include "game/pack/inflate.h"
 
 namespace zindrel {
 namespace {
@@ -100,22 +101,28 @@ std::vector<std::uint8_t> pack_bytes(const Entries& sounds) {
   return store_zip(packed);
 }
 
-void write_pack(const std::string& path, const Entries& sounds) {
+void write_pack(const std::filesystem::path& path, const Entries& sounds) {
+  const std::string name = utf8(path);
   std::vector<std::uint8_t> bytes;
   try {
     bytes = pack_bytes(sounds);
   } catch (const Error& e) {
-    throw Error(path + ": " + e.what());
+    throw Error(name + ": " + e.what());
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    throw Error(path + ": cannot create the archive: " + std::strerror(errno));
+  // A stream opened by path takes the wide calls on Windows, so the
+  // archive may go in a folder named outside the code page.
+  errno = 0;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) {
+    throw Error(name + ": cannot create the archive: " + std::strerror(errno));
   }
-  const bool written =
-      std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (std::fclose(file) != 0 || !written) {
-    std::remove(path.c_str());
-    throw Error(path + ": cannot write the archive");
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    throw Error(name + ": cannot write the archive");
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +22,6 @@ std::vector<std::uint8_t> pack_bytes(const Entries& sounds);
 
 // Writes pack_bytes(sounds) to `path`. Throws Error naming the file on
 // failure; a half-written archive is removed.
-void write_pack(const std::string& path, const Entries& sounds);
+void write_pack(const std::filesystem::path& path, const Entries& sounds);
 
 }  // namespace zindrel

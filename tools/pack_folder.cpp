@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "game/core/command_line.h"
 #include "game/core/error.h"
 #include "game/pack/archive.h"
 #include "game/pack/pack_faults.h"
@@ -31,7 +32,7 @@ std::string skip_reason(const fs::directory_entry& file) {
   std::error_code error;
   if (file.is_directory(error)) return "a folder, not a recording";
   if (!file.is_regular_file(error)) return "not a regular file";
-  const std::string name = file.path().filename().string();
+  const std::string name = utf8(file.path().filename());
   const std::string low = lower(name);
   if (!low.ends_with(".ogg") || low.size() == 4) {
     return "not an Ogg Vorbis recording: its name does not end in .ogg";
@@ -51,40 +52,40 @@ std::string skip_reason(const fs::directory_entry& file) {
 
 }  // namespace
 
-std::size_t pack(const fs::path& folder, const std::string& archive,
+std::size_t pack(const fs::path& folder, const fs::path& archive,
                  std::ostream& warnings) {
   std::error_code error;
   std::vector<fs::directory_entry> files;
   for (const auto& file : fs::directory_iterator(folder, error)) {
     files.push_back(file);
   }
-  if (error) throw Error(folder.string() + ": " + error.message());
+  if (error) throw Error(utf8(folder) + ": " + error.message());
   std::sort(files.begin(), files.end());
 
   std::map<std::string, std::vector<std::uint8_t>> sounds;
   for (const fs::directory_entry& file : files) {
     const std::string why = skip_reason(file);
     if (!why.empty()) {
-      warnings << file.path().string() << ": skipped: " << why << '\n';
+      warnings << utf8(file.path()) << ": skipped: " << why << '\n';
       continue;
     }
     std::ifstream in(file.path(), std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-      throw Error(file.path().string() + ": cannot read");
+      throw Error(utf8(file.path()) + ": cannot read");
     }
-    sounds[file.path().stem().string()] = std::move(bytes);
+    sounds[utf8(file.path().stem())] = std::move(bytes);
   }
-  if (sounds.empty()) throw Error(folder.string() + ": no recordings to pack");
+  if (sounds.empty()) throw Error(utf8(folder) + ": no recordings to pack");
   write_pack(archive, sounds);
 
   // Read back as the game will read it: a pack that would fail mid-game
   // fails here, with every reason, while its maker is at hand.
   std::size_t missing = 0;
-  const std::vector<PackFault> faults = pack_faults(*Archive::open(archive));
+  const std::vector<PackFault> faults = pack_faults(*Archive::open(utf8(archive)));
   for (const PackFault& f : faults) {
-    warnings << archive << ": " << f.file << ": ";
+    warnings << utf8(archive) << ": " << f.file << ": ";
     if (f.why == "missing") {
       const std::string base = f.file.substr(0, f.file.size() - 4);
       warnings << "missing. " << find_recording(base)->purpose << '\n';
@@ -104,7 +105,7 @@ std::size_t pack(const fs::path& folder, const std::string& archive,
       why += (why.empty() ? "" : " and ") + std::to_string(broken) +
              (broken == 1 ? " does" : " do") + " not decode";
     }
-    throw Error(archive + ": written, but the game cannot play it: " + why);
+    throw Error(utf8(archive) + ": written, but the game cannot play it: " + why);
   }
   return sounds.size();
 }

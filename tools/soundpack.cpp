@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "game/core/command_line.h"
 #include "game/core/error.h"
-#include "launcher/system.h"
 #include "tools/commands.h"
 #include "tools/wording.h"
 
@@ -29,7 +29,7 @@ namespace {
 
 // A wording table other than the shipped one, such as a translation.
 std::string table_from(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(zindrel::path_of(path), std::ios::binary);
   std::string table((std::istreambuf_iterator<char>(in)),
                     std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) {
@@ -77,11 +77,10 @@ constexpr const char* kCommands =
 
 int main(int argc, char** argv) {
   const std::string program =
-      argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "soundpack";
+      argc > 0 ? std::filesystem::path(argv[0]).stem().string() : "soundpack";
+  std::vector<std::string> args;
   try {
-    // Through the system: on Windows the wide command line, which holds
-    // any folder's name.
-    const std::vector<std::string> args = zindrel::launcher::arguments(argc, argv);
+    args = zindrel::command_line(argc, argv);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
       std::cout << usage(program) << kCommands;
       return 0;
@@ -89,12 +88,12 @@ int main(int argc, char** argv) {
     const zindrel::Wording shipped =
         zindrel::read_wording(zindrel::shipped_wording());
     if (args.size() == 3 && args[0] == "pack") {
-      const std::size_t packed = zindrel::pack(args[1], args[2], std::cerr);
+      const std::size_t packed = zindrel::pack(zindrel::path_of(args[1]), zindrel::path_of(args[2]), std::cerr);
       std::cout << args[2] << ": " << packed << " recordings\n";
       return 0;
     }
     if (args.size() == 3 && args[0] == "unpack") {
-      const std::size_t written = zindrel::unpack(args[1], args[2], std::cerr);
+      const std::size_t written = zindrel::unpack(args[1], zindrel::path_of(args[2]), std::cerr);
       std::cout << args[2] << ": " << written << " recordings\n";
       return 0;
     }

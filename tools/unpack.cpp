@@ -2,6 +2,7 @@
 // new pack can start from the game's own music and effects.
 #include <fstream>
 
+#include "game/core/command_line.h"
 #include "game/pack/archive.h"
 #include "game/pack/load_sound.h"
 #include "game/pack/recordings.h"
@@ -18,7 +19,7 @@ std::size_t unpack(const std::string& archive, const fs::path& folder,
   auto pack = Archive::open(archive);
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) throw Error(folder.string() + ": " + error.message());
+  if (error) throw Error(utf8(folder) + ": " + error.message());
   std::size_t written = 0;
   for (const std::string& entry : pack->names()) {
     const std::string base = base_name(entry);
@@ -30,14 +31,14 @@ std::size_t unpack(const std::string& archive, const fs::path& folder,
     }
     const fs::path file = folder / (base + ".ogg");
     if (fs::exists(fs::symlink_status(file))) {
-      throw Error(file.string() + ": already exists; unpack writes no file over another");
+      throw Error(utf8(file) + ": already exists; unpack writes no file over another");
     }
     const std::vector<std::uint8_t> sound = load_sound(*pack, base);
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(sound.data()),
               static_cast<std::streamsize>(sound.size()));
     out.close();
-    if (!out) throw Error(file.string() + ": cannot write");
+    if (!out) throw Error(utf8(file) + ": cannot write");
     ++written;
   }
   return written;

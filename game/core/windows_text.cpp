@@ -5,20 +5,34 @@
 #include <windows.h>
 
 #include "game/core/error.h"
-#include "game/core/utf16.h"
 
 namespace zindrel {
 
-// wchar_t is one UTF-16 unit on Windows; the copies change no value.
-static_assert(sizeof(wchar_t) == sizeof(char16_t));
-
+// The system converts, and refuses what is not text rather than putting
+// U+FFFD in its place: a name changed so would open some other file.
 std::wstring wide(std::string_view utf8) {
-  const std::u16string units = utf16_from_utf8(utf8);
-  return std::wstring(units.begin(), units.end());
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                    size, nullptr, 0);
+  if (n == 0) throw Error("not valid UTF-8 text");
+  std::wstring text(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size,
+                      text.data(), n);
+  return text;
 }
 
+// Windows lets a name hold half a surrogate pair; no UTF-8 can say it.
 std::string narrow(std::wstring_view utf16) {
-  return utf8_from_utf16(std::u16string(utf16.begin(), utf16.end()));
+  if (utf16.empty()) return {};
+  const int size = static_cast<int>(utf16.size());
+  const int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16.data(),
+                                    size, nullptr, 0, nullptr, nullptr);
+  if (n == 0) throw Error("not valid text: half a surrogate pair");
+  std::string text(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16.data(), size,
+                      text.data(), n, nullptr, nullptr);
+  return text;
 }
 
 std::string system_message(unsigned long error) {

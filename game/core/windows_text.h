@@ -6,8 +6,9 @@
 
 namespace zindrel {
 
-// The game's UTF-8 as the UTF-16 the wide calls take, and back. Throw Error
-// as utf16_from_utf8 and utf8_from_utf16 do.
+// The game's UTF-8 as the UTF-16 the wide calls take, and back, converted
+// by the system. Throw Error on bytes that are not UTF-8 (cut short,
+// overlong, a surrogate, past U+10FFFF) and on half a surrogate pair.
 std::wstring wide(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 

@@ -57,8 +57,7 @@ TEST(WindowsFiles, AFolderNamedInAnyScriptIsReadAndOnlyRegularFilesAre) {
       {"\\\\.\\pipe\\zindrel", "is a device, not a regular file"},
       {dir + "none.dat", "no such file"},
       {dir + "none\\sounds.dat", "no such file"},
-      {dir + "\xFF.dat", "not valid UTF-8 text: a byte that starts no character at byte " +
-                             std::to_string(dir.size() + 1)},
+      {dir + "\xFF.dat", "not valid UTF-8 text"},
   };
   for (const auto& c : refused) {
     EXPECT_EQ(testing::error_of([&] { sdl.read_file(c.path, 2048); }), c.error)

@@ -10,65 +10,18 @@
 #include <filesystem>
 
 #include "launcher/system.h"
+#include "tests/windows/run_program.h"
 
 namespace zindrel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Ran;
 
-struct Ran {
-  DWORD status = 0;
-  std::string out, err;
-};
-
-// Reads all of `pipe` until the other end is closed.
-std::string drain(HANDLE pipe) {
-  std::string text;
-  char buffer[4096];
-  DWORD got = 0;
-  while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-    text.append(buffer, got);
-  }
-  return text;
-}
-
-// Runs `program` with `args` and the environment variable APPDATA set to
-// `appdata`, its standard output and error through pipes.
+// Runs the launcher with the environment variable APPDATA set to `appdata`.
 Ran run(const fs::path& program, const std::wstring& args, const fs::path& appdata) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE out_read, out_write, err_read, err_write;
-  CreatePipe(&out_read, &out_write, &inherit, 0);
-  CreatePipe(&err_read, &err_write, &inherit, 0);
-  SetHandleInformation(out_read, HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(err_read, HANDLE_FLAG_INHERIT, 0);
   SetEnvironmentVariableW(L"APPDATA", appdata.c_str());
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = out_write;
-  startup.hStdError = err_write;
-  std::wstring command = L"\"" + program.wstring() + L"\" " + args;
-  PROCESS_INFORMATION child{};
-  const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr,
-                                      nullptr, TRUE, 0, nullptr, nullptr,
-                                      &startup, &child);
-  CloseHandle(out_write);
-  CloseHandle(err_write);
-  Ran ran;
-  if (started) {
-    // The output is read while the launcher runs; its error line, short,
-    // waits in its pipe meanwhile.
-    ran.out = drain(out_read);
-    ran.err = drain(err_read);
-    WaitForSingleObject(child.hProcess, INFINITE);
-    GetExitCodeProcess(child.hProcess, &ran.status);
-    CloseHandle(child.hProcess);
-    CloseHandle(child.hThread);
-  }
-  CloseHandle(out_read);
-  CloseHandle(err_read);
-  EXPECT_TRUE(started) << "cannot start " << program.string();
-  return ran;
+  return testing::run(program, args);
 }
 
 using launcher::utf8;
