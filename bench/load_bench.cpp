@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "game/platform/sdl/sdl_platform.h"
-#include "game/pack/archive.h"
-#include "tools/pack.h"
-#include "game/pack/load_sound.h"
 #include "game/core/facts.h"
+#include "game/pack/archive.h"
+#include "game/pack/load_sound.h"
+#include "game/platform/sdl/sdl_platform.h"
+#include "tools/pack.h"
 
 namespace {
 
@@ -56,9 +56,8 @@ int main(int argc, char** argv) {
   auto archive = zindrel::Archive::open(pack);
 
   for (const char* base : {"speech", "music"}) {
-    benchmark::RegisterBenchmark(
-        (std::string("ReadInflate/") + base).c_str(), read_inflate,
-        archive.get(), base)
+    benchmark::RegisterBenchmark((std::string("ReadInflate/") + base).c_str(),
+                                 read_inflate, archive.get(), base)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark((std::string("Decode/") + base).c_str(),
                                  decode, zindrel::load_sound(*archive, base))

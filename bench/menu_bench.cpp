@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "game/input/input.h"
-#include "game/menus/menu.h"
-#include "game/platform/sdl/sdl_platform.h"
-#include "game/pack/load_sound.h"
 #include "game/core/error.h"
 #include "game/core/facts.h"
+#include "game/input/input.h"
+#include "game/menus/menu.h"
+#include "game/pack/load_sound.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "game/startup/main.h"
 #include "tests/support/platform_wrapper.h"
 
@@ -40,8 +40,8 @@ struct Menu {
 const std::vector<Menu>& menus() {
   static const std::vector<Menu> all = {
       {"menuintro", {"play", "helpfile", "exit"}},
-      {"modemenu", {"arrows", "letters", "numbers", "random",
-                    "backtothemainmenu"}},
+      {"modemenu",
+       {"arrows", "letters", "numbers", "random", "backtothemainmenu"}},
       {"gametype", {"easy", "normal", "hard"}},
       {"playmode", {"playhole", "playlast"}},
   };

@@ -10,11 +10,11 @@
 #include <exception>
 #include <thread>
 
-#include "game/platform/sdl/sdl_platform.h"
+#include "game/core/facts.h"
 #include "game/pack/archive.h"
 #include "game/pack/load_sound.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "game/sound/play.h"
-#include "game/core/facts.h"
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 12.0;

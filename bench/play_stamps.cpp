@@ -5,8 +5,9 @@
 // With ZINDREL_STAMPS_DETAIL set, also "wake" for a poll() that found a
 // descriptor ready, and "decode" and "decoded" around each decoding, which
 // split a key's time; each stamp is a write() that the answer then waits
-// for, so the detail is off when the whole is timed. SECONDS is CLOCK_MONOTONIC, the clock that bench/latency stamps
-// its key presses and close requests with.
+// for, so the detail is off when the whole is timed. SECONDS is
+// CLOCK_MONOTONIC, the clock that bench/latency stamps its key presses and
+// close requests with.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -24,7 +25,9 @@ namespace {
 int stamps() {
   static const int fd = [] {
     const char* path = std::getenv("ZINDREL_STAMPS");
-    return path == nullptr ? -1 : open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    return path == nullptr
+               ? -1
+               : open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   }();
   return fd;
 }
@@ -41,7 +44,8 @@ void stamp(const char* what, int channel) {
   const int n = std::snprintf(line, sizeof line, "%lld.%09ld %s %d\n",
                               static_cast<long long>(now.tv_sec), now.tv_nsec,
                               what, channel);
-  if (stamps() >= 0 && n > 0) (void)!write(stamps(), line, static_cast<size_t>(n));
+  if (stamps() >= 0 && n > 0)
+    (void)!write(stamps(), line, static_cast<size_t>(n));
 }
 
 template <typename F>

@@ -1,4 +1,5 @@
-// archive_fuzz.cpp: libFuzzer target from sound archive bytes to a decoded sound.
+// archive_fuzz.cpp: libFuzzer target from sound archive bytes to a decoded
+// sound.
 //
 // Each input is taken as a whole sound archive: opened, every entry the game
 // could name looked up, read with its CRC checked, inflated and decoded by the
@@ -11,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "game/platform/sdl/sdl_platform.h"
+#include "game/core/error.h"
+#include "game/core/facts.h"
 #include "game/pack/archive.h"
 #include "game/pack/load_sound.h"
 #include "game/pack/sound_name.h"
-#include "game/core/error.h"
-#include "game/core/facts.h"
+#include "game/platform/sdl/sdl_platform.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::unique_ptr<zindrel::Archive> archive;
   try {
     archive = zindrel::Archive::open_bytes({data, data + size},
-                                              zindrel::kArchiveFile);
+                                           zindrel::kArchiveFile);
   } catch (const zindrel::Error&) {
     return 0;
   }

@@ -85,7 +85,8 @@ int run_game_with(const fs::path& game, const fs::path& pack,
   struct sigaction action = {};
   action.sa_handler = pass_on;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    sigaction(signal, &action, nullptr);
 
   const pid_t launcher = getpid();
   const pid_t pid = fork();

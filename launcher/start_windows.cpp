@@ -66,7 +66,8 @@ int run(const fs::path& game, const fs::path& folder) {
 fs::path make_folder() {
   std::error_code error;
   const fs::path base = fs::temp_directory_path(error);
-  if (error) throw Error("cannot find the temporary folder: " + error.message());
+  if (error)
+    throw Error("cannot find the temporary folder: " + error.message());
   for (unsigned count = 0; count < 1000; ++count) {
     const fs::path folder =
         base / ("zindrel-" + std::to_string(GetCurrentProcessId()) + "-" +

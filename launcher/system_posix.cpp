@@ -1,10 +1,9 @@
 // system_posix.cpp: the launcher's questions to a POSIX system.
-#include "launcher/system.h"
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "game/core/error.h"
+#include "launcher/system.h"
 
 namespace zindrel::launcher {
 
@@ -17,7 +16,8 @@ std::optional<std::string> environment(const char* name) {
 fs::path own_folder() {
   std::error_code error;
   fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) throw Error("cannot find the launcher's own file: " + error.message());
+  if (error)
+    throw Error("cannot find the launcher's own file: " + error.message());
   return self.parent_path();
 }
 
@@ -25,7 +25,8 @@ std::optional<fs::path> player_voices() {
   // A relative XDG_DATA_HOME is to be ignored, as an unset one.
   const auto xdg = environment("XDG_DATA_HOME");
   const auto home = environment("HOME");
-  if (xdg && fs::path(*xdg).is_absolute()) return fs::path(*xdg) / "zindrel/voices";
+  if (xdg && fs::path(*xdg).is_absolute())
+    return fs::path(*xdg) / "zindrel/voices";
   if (home && fs::path(*home).is_absolute()) {
     return fs::path(*home) / ".local/share/zindrel/voices";
   }

@@ -1,7 +1,5 @@
 // system_windows.cpp: the launcher's questions to Windows, through the
 // wide-character calls, so that a player's folder named in any script works.
-#include "launcher/system.h"
-
 #include <windows.h>
 
 #include <cstdio>
@@ -9,6 +7,7 @@
 
 #include "game/core/error.h"
 #include "game/core/windows_text.h"
+#include "launcher/system.h"
 
 namespace zindrel::launcher {
 namespace {

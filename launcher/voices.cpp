@@ -26,7 +26,8 @@ bool is_voice_name(std::string_view name) {
   return true;
 }
 
-fs::path find_voice(const std::string& name, const std::vector<fs::path>& folders,
+fs::path find_voice(const std::string& name,
+                    const std::vector<fs::path>& folders,
                     const std::string& from) {
   std::string looked;
   for (const fs::path& folder : folders) {
@@ -52,8 +53,9 @@ std::vector<Voice> list_voices(const std::vector<fs::path>& folders) {
       }
       std::string fault;
       if (!is_voice_name(name)) {
-        fault = "cannot be chosen: not a voice name (letters, digits, '.', '-' "
-                "and '_' only)";
+        fault =
+            "cannot be chosen: not a voice name (letters, digits, '.', '-' "
+            "and '_' only)";
       } else if (name == kDefaultVoice) {
         fault = "cannot be chosen: \"default\" is always the installed voice";
       } else {
@@ -77,11 +79,13 @@ std::string voice_fault(const fs::path& pack) {
   }
   if (faults.empty()) return "";
   const PackFault& first = faults.front();
-  std::string why = first.why == "missing"
-                        ? first.file + " is missing from its " + kArchiveFile
-                        : first.file + " in its " + kArchiveFile + ": " + first.why;
+  std::string why =
+      first.why == "missing"
+          ? first.file + " is missing from its " + kArchiveFile
+          : first.file + " in its " + kArchiveFile + ": " + first.why;
   if (faults.size() > 1) {
-    why += ", and " + std::to_string(faults.size() - 1) + " more (zindrel-soundpack "
+    why += ", and " + std::to_string(faults.size() - 1) +
+           " more (zindrel-soundpack "
            "check names each)";
   }
   return why;

@@ -39,7 +39,8 @@ bool is_voice_name(std::string_view name);
 // The folder of the voice `name`: the first of `folders` that holds it.
 // Throws Error naming the voice, where the name came from (`from`:
 // "--voice" or "ZINDREL_VOICE") and the folders looked in if none does.
-fs::path find_voice(const std::string& name, const std::vector<fs::path>& folders,
+fs::path find_voice(const std::string& name,
+                    const std::vector<fs::path>& folders,
                     const std::string& from);
 
 struct Voice {
@@ -61,7 +62,8 @@ std::string voice_fault(const fs::path& pack);
 
 // The file `name` of the game: the pack's own when it holds one, otherwise
 // the one in `defaults`.
-fs::path game_file(const char* name, const fs::path& pack, const fs::path& defaults);
+fs::path game_file(const char* name, const fs::path& pack,
+                   const fs::path& defaults);
 
 // Throws Error naming the pack, its folder and voice_fault's reason when
 // the game could not play it.

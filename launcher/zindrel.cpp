@@ -30,16 +30,21 @@ std::string usage() {
              "Usage: zindrel [--voice NAME]\n"
              "       zindrel --list-voices | --help | --version\n"
              "\n"
-             "Zindrel is a memory game played by ear: every menu and prompt is spoken.\n"
+             "Zindrel is a memory game played by ear: every menu and prompt is "
+             "spoken.\n"
              "\n"
-             "  --voice NAME    play with the voice pack NAME, looked for first in\n"
+             "  --voice NAME    play with the voice pack NAME, looked for "
+             "first in\n"
              "                  ") +
          kPlayerVoicesHelp +
          ",\n"
-         "                  then among the installed voices; \"default\" is the\n"
-         "                  installed voice. Without --voice, $ZINDREL_VOICE names\n"
+         "                  then among the installed voices; \"default\" is "
+         "the\n"
+         "                  installed voice. Without --voice, $ZINDREL_VOICE "
+         "names\n"
          "                  the voice, if set.\n"
-         "  --list-voices   print the voices, each with its folder, and why any\n"
+         "  --list-voices   print the voices, each with its folder, and why "
+         "any\n"
          "                  of them cannot be chosen or played\n"
          "  --help          print this help\n"
          "  --version       print the version\n";
@@ -69,8 +74,10 @@ Options read_options(const std::vector<std::string>& args) {
     } else if (arg.starts_with("--voice=")) {
       options.voice = arg.substr(8);
     } else {
-      const char* why = arg == "--voice" ? "needs a voice name: " : "unknown option: ";
-      std::fprintf(stderr, "zindrel: %s%s (see zindrel --help)\n", why, arg.c_str());
+      const char* why =
+          arg == "--voice" ? "needs a voice name: " : "unknown option: ";
+      std::fprintf(stderr, "zindrel: %s%s (see zindrel --help)\n", why,
+                   arg.c_str());
       std::exit(2);
     }
   }
@@ -81,13 +88,15 @@ int launch(const Options& options) {
   const fs::path bin = own_folder();
   // An empty path from the launcher's folder (one install folder, as on
   // Windows) is that folder itself, said without a final separator.
-  const fs::path data = *kDataFromBin == '\0' ? bin : (bin / kDataFromBin).lexically_normal();
+  const fs::path data =
+      *kDataFromBin == '\0' ? bin : (bin / kDataFromBin).lexically_normal();
   const fs::path game = (bin / kGameFromBin).lexically_normal();
   const std::vector<fs::path> folders = voice_folders(data);
 
   if (options.list) {
     // Tab-separated, for scripts too: name, folder, and why not, if not.
-    std::printf("%s\t%s\n", std::string(kDefaultVoice).c_str(), utf8(data).c_str());
+    std::printf("%s\t%s\n", std::string(kDefaultVoice).c_str(),
+                utf8(data).c_str());
     for (const Voice& v : list_voices(folders)) {
       std::printf("%s\t%s%s%s\n", v.name.c_str(), utf8(v.folder).c_str(),
                   v.fault.empty() ? "" : "\t", v.fault.c_str());

@@ -8,14 +8,14 @@
 #include <sstream>
 #include <vector>
 
-#include "game/platform/sdl/sdl_platform.h"
+#include "game/core/environment.h"
+#include "game/core/error.h"
+#include "game/core/facts.h"
 #include "game/pack/archive.h"
 #include "game/pack/load_sound.h"
 #include "game/pack/recordings.h"
 #include "game/pack/sound_name.h"
-#include "game/core/environment.h"
-#include "game/core/error.h"
-#include "game/core/facts.h"
+#include "game/platform/sdl/sdl_platform.h"
 #include "tools/commands.h"
 #include "tools/measure.h"
 
@@ -107,8 +107,8 @@ struct Report {
     if (!tsv) return;
     const Figures& f = h.figures;
     out << "figures\t" << h.recording->name << ".ogg\t"
-        << kind_name(h.recording->kind) << '\t' << f.rate << '\t'
-        << f.channels << '\t' << fixed(f.seconds, 3) << '\t'
+        << kind_name(h.recording->kind) << '\t' << f.rate << '\t' << f.channels
+        << '\t' << fixed(f.seconds, 3) << '\t'
         << (std::isfinite(f.loudness) ? fixed(f.loudness, 2) : "-inf") << '\t'
         << fixed(f.lead * 1000, 1) << '\n';
   }
@@ -143,10 +143,10 @@ int check(const Archive& archive, const Wording& words, std::ostream& out,
     if (!entries.contains(entry_name(r.name))) {
       if (r.optional) continue;
       const auto said = words.find(r.name);
-      report.fault(file, said == words.end()
-                             ? "missing. " + r.purpose
-                             : "missing, saying \"" + said->second + "\". " +
-                                   r.purpose);
+      report.fault(
+          file, said == words.end()
+                    ? "missing. " + r.purpose
+                    : "missing, saying \"" + said->second + "\". " + r.purpose);
       continue;
     }
     try {
@@ -159,19 +159,20 @@ int check(const Archive& archive, const Wording& words, std::ostream& out,
   }
   for (const std::string& name : names) {
     if (find_recording(base_name(name)) == nullptr) {
-      report.fault((tsv ? "" : "entry ") + name,
-                   "not a recording the game plays, so the game never reads it");
+      report.fault(
+          (tsv ? "" : "entry ") + name,
+          "not a recording the game plays, so the game never reads it");
     }
   }
 
   std::vector<double> speech;
   for (const Heard& h : heard) {
-    if (h.recording->kind == Kind::speech && std::isfinite(h.figures.loudness)) {
+    if (h.recording->kind == Kind::speech &&
+        std::isfinite(h.figures.loudness)) {
       speech.push_back(h.figures.loudness);
     }
   }
-  const double speech_median =
-      speech.empty() ? NAN : median(std::move(speech));
+  const double speech_median = speech.empty() ? NAN : median(std::move(speech));
   for (const Heard& h : heard) {
     report.figures(h);
     for (const std::string& line : warnings(h, speech_median)) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/pack/recordings.h"
 #include "game/pack/number_words.h"
+#include "game/pack/recordings.h"
 #include "tools/commands.h"
 
 namespace zindrel {
@@ -33,15 +33,18 @@ std::string says(const Recording& r, const Wording& heard) {
   if (said != heard.end()) return said->second;
   switch (r.kind) {
     case Kind::prompt:
-    case Kind::effect: return "(a sound, no words)";
-    case Kind::music: return "(music, no words)";
+    case Kind::effect:
+      return "(a sound, no words)";
+    case Kind::music:
+      return "(music, no words)";
     case Kind::speech:
       if (r.optional) {
         const std::string words = said_instead(r, heard);
         if (!words.empty()) return words;
       }
       break;
-    case Kind::mixed: break;
+    case Kind::mixed:
+      break;
   }
   return "(not in the wording table)";
 }

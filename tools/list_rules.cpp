@@ -50,13 +50,16 @@ std::string announcement_template() {
 }  // namespace
 
 void list_rules(std::ostream& out) {
-  out << "# The game's rules for its recordings, one a row, by the first column:\n"
+  out << "# The game's rules for its recordings, one a row, by the first "
+         "column:\n"
          "# recording\tNAME\tKIND\tneeded|optional\tSHORTEST\tLONGEST\tCHANNELS"
          " (seconds and channels; empty: any)\n"
          "# key\tNAME (a key that answers in a level, named by its recording)\n"
-         "# number\tN\tRECORDINGS\tWHOLE (the recordings that say N; the one that"
+         "# number\tN\tRECORDINGS\tWHOLE (the recordings that say N; the one "
+         "that"
          " may say it instead, if a pack holds it)\n"
-         "# announcement\tRECORDINGS ({level}, {seconds} and {items} say numbers)\n"
+         "# announcement\tRECORDINGS ({level}, {seconds} and {items} say "
+         "numbers)\n"
          "# level\tDIFFICULTY\tLEVEL\tSECONDS\tITEMS\n"
          "# fact\tNAME\tVALUE\n";
   for (const Recording& r : recordings()) {
@@ -68,7 +71,8 @@ void list_rules(std::ostream& out) {
   for (const AnswerKey& key : answer_keys()) out << "key\t" << key.name << '\n';
   // Every number an announcement says: the levels, the seconds, the items.
   int most = kLevels * kAddedPerLevel;
-  for (Difficulty d : kDifficulties) most = std::max(most, first_level_seconds(d));
+  for (Difficulty d : kDifficulties)
+    most = std::max(most, first_level_seconds(d));
   for (int n = 0; n <= most; ++n) {
     const std::vector<std::string> whole = getnumbers(n, {n});
     const std::vector<std::string> parts = getnumbers(n);

@@ -64,9 +64,11 @@ Figures measure(std::span<const std::uint8_t> ogg) {
     status = ebur128_loudness_global(meter.get(), &loudness);
   } else if (frames > 0) {
     const auto whole_ms = static_cast<unsigned long>(f.seconds * 1000.0);
-    if (whole_ms > 0) status = ebur128_loudness_window(meter.get(), whole_ms, &loudness);
+    if (whole_ms > 0)
+      status = ebur128_loudness_window(meter.get(), whole_ms, &loudness);
   }
-  if (status != EBUR128_SUCCESS) throw Error("cannot measure the sound's loudness");
+  if (status != EBUR128_SUCCESS)
+    throw Error("cannot measure the sound's loudness");
   // libebur128 gives -HUGE_VAL for silence; any value that low is silence.
   f.loudness = std::isfinite(loudness) && loudness > -200.0
                    ? loudness

@@ -11,7 +11,7 @@ namespace zindrel {
 inline constexpr double kSilenceDb = -40.0;
 
 struct Figures {
-  long rate = 0;          // samples a second, of the first stream
+  long rate = 0;  // samples a second, of the first stream
   int channels = 0;
   double seconds = 0.0;
   // Integrated loudness in LUFS (ITU-R BS.1770, gated; mono counted as dual

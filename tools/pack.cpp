@@ -64,7 +64,8 @@ std::vector<std::uint8_t> store_zip(const Entries& entries) {
   zip_error_init(&error);
   SourceHandle target(zip_source_buffer_create(nullptr, 0, 0, &error));
   if (!target) fail(message(error));
-  ArchiveHandle archive(zip_open_from_source(target.get(), ZIP_TRUNCATE, &error));
+  ArchiveHandle archive(
+      zip_open_from_source(target.get(), ZIP_TRUNCATE, &error));
   if (!archive) fail(message(error));
   zip_error_fini(&error);
   // The archive took over the target; a second reference keeps it for

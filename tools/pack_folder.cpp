@@ -42,7 +42,8 @@ std::string skip_reason(const fs::directory_entry& file) {
     return find_recording(base) != nullptr
                ? "upper-case letters in its name: the game reads only " + low
                : "upper-case letters in its name, and the game plays no "
-                 "recording " + low;
+                 "recording " +
+                     low;
   }
   if (find_recording(base) == nullptr) {
     return "the game plays no recording of that name";
@@ -83,7 +84,8 @@ std::size_t pack(const fs::path& folder, const fs::path& archive,
   // Read back as the game will read it: a pack that would fail mid-game
   // fails here, with every reason, while its maker is at hand.
   std::size_t missing = 0;
-  const std::vector<PackFault> faults = pack_faults(*Archive::open(utf8(archive)));
+  const std::vector<PackFault> faults =
+      pack_faults(*Archive::open(utf8(archive)));
   for (const PackFault& f : faults) {
     warnings << utf8(archive) << ": " << f.file << ": ";
     if (f.why == "missing") {
@@ -98,14 +100,16 @@ std::size_t pack(const fs::path& folder, const fs::path& archive,
     const std::size_t broken = faults.size() - missing;
     std::string why;
     if (missing > 0) {
-      why = std::to_string(missing) + (missing == 1 ? " recording" : " recordings") +
-            " it needs " + (missing == 1 ? "is" : "are") + " missing";
+      why = std::to_string(missing) +
+            (missing == 1 ? " recording" : " recordings") + " it needs " +
+            (missing == 1 ? "is" : "are") + " missing";
     }
     if (broken > 0) {
       why += (why.empty() ? "" : " and ") + std::to_string(broken) +
              (broken == 1 ? " does" : " do") + " not decode";
     }
-    throw Error(utf8(archive) + ": written, but the game cannot play it: " + why);
+    throw Error(utf8(archive) +
+                ": written, but the game cannot play it: " + why);
   }
   return sounds.size();
 }

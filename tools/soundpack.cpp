@@ -41,17 +41,28 @@ std::string table_from(const std::string& path) {
 // The summary --help prints; a command line it cannot read gets its first
 // lines.
 std::string usage(const std::string& program) {
-  return "usage: " + program + " list [TABLE]\n"
-         "       " + program + " list --names\n"
-         "       " + program + " list --tsv\n"
-         "       " + program + " pack FOLDER ARCHIVE\n"
-         "       " + program + " unpack ARCHIVE FOLDER\n"
-         "       " + program + " check [--tsv] ARCHIVE [TABLE]\n";
+  return "usage: " + program +
+         " list [TABLE]\n"
+         "       " +
+         program +
+         " list --names\n"
+         "       " +
+         program +
+         " list --tsv\n"
+         "       " +
+         program +
+         " pack FOLDER ARCHIVE\n"
+         "       " +
+         program +
+         " unpack ARCHIVE FOLDER\n"
+         "       " +
+         program + " check [--tsv] ARCHIVE [TABLE]\n";
 }
 
 constexpr const char* kCommands =
     "\n"
-    "Lists, makes and checks the sound archives (sounds.dat) of Zindrel's voice\n"
+    "Lists, makes and checks the sound archives (sounds.dat) of Zindrel's "
+    "voice\n"
     "packs.\n"
     "\n"
     "  list [TABLE]     every recording a pack may hold: its file, its words\n"
@@ -64,7 +75,8 @@ constexpr const char* kCommands =
     "                   read it back as the game will; fails, saying why, if\n"
     "                   the game could not play it\n"
     "  unpack ARCHIVE FOLDER\n"
-    "                   write ARCHIVE's recordings into FOLDER, to start a new\n"
+    "                   write ARCHIVE's recordings into FOLDER, to start a "
+    "new\n"
     "                   pack from\n"
     "  check [--tsv] ARCHIVE [TABLE]\n"
     "                   say what is missing, broken or would sound bad in\n"
@@ -88,20 +100,26 @@ int main(int argc, char** argv) {
     const zindrel::Wording shipped =
         zindrel::read_wording(zindrel::shipped_wording());
     if (args.size() == 3 && args[0] == "pack") {
-      const std::size_t packed = zindrel::pack(zindrel::path_of(args[1]), zindrel::path_of(args[2]), std::cerr);
+      const std::size_t packed = zindrel::pack(
+          zindrel::path_of(args[1]), zindrel::path_of(args[2]), std::cerr);
       std::cout << args[2] << ": " << packed << " recordings\n";
       return 0;
     }
     if (args.size() == 3 && args[0] == "unpack") {
-      const std::size_t written = zindrel::unpack(args[1], zindrel::path_of(args[2]), std::cerr);
+      const std::size_t written =
+          zindrel::unpack(args[1], zindrel::path_of(args[2]), std::cerr);
       std::cout << args[2] << ": " << written << " recordings\n";
       return 0;
     }
     if (!args.empty() && args[0] == "check") {
       const bool tsv = args.size() > 1 && args[1] == "--tsv";
-      const std::vector<std::string> rest(args.begin() + (tsv ? 2 : 1), args.end());
+      const std::vector<std::string> rest(args.begin() + (tsv ? 2 : 1),
+                                          args.end());
       if ((rest.size() == 1 || rest.size() == 2) && !rest[0].starts_with("-")) {
-        return zindrel::check(rest[0], rest.size() == 2 ? zindrel::read_wording(table_from(rest[1])) : shipped,
+        return zindrel::check(rest[0],
+                              rest.size() == 2
+                                  ? zindrel::read_wording(table_from(rest[1]))
+                                  : shipped,
                               std::cout, tsv);
       }
     }
@@ -128,6 +146,7 @@ int main(int argc, char** argv) {
     std::cerr << program << ": " << e.what() << '\n';
     return 1;
   }
-  std::cerr << usage(program) << "(" << program << " --help says what each does)\n";
+  std::cerr << usage(program) << "(" << program
+            << " --help says what each does)\n";
   return 2;
 }

@@ -3,11 +3,11 @@
 #include <fstream>
 
 #include "game/core/command_line.h"
+#include "game/core/error.h"
 #include "game/pack/archive.h"
 #include "game/pack/load_sound.h"
 #include "game/pack/recordings.h"
 #include "game/pack/sound_name.h"
-#include "game/core/error.h"
 #include "tools/commands.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +31,8 @@ std::size_t unpack(const std::string& archive, const fs::path& folder,
     }
     const fs::path file = folder / (base + ".ogg");
     if (fs::exists(fs::symlink_status(file))) {
-      throw Error(utf8(file) + ": already exists; unpack writes no file over another");
+      throw Error(utf8(file) +
+                  ": already exists; unpack writes no file over another");
     }
     const std::vector<std::uint8_t> sound = load_sound(*pack, base);
     std::ofstream out(file, std::ios::binary);

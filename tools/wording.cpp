@@ -23,7 +23,8 @@ void each_row(std::string_view table, Row row) {
     std::string_view rest = line.substr(tab2 + 1);
     const std::size_t tab3 = rest.find('\t');
     const std::string_view words = rest.substr(0, tab3);
-    rest = tab3 == std::string_view::npos ? std::string_view() : rest.substr(tab3 + 1);
+    rest = tab3 == std::string_view::npos ? std::string_view()
+                                          : rest.substr(tab3 + 1);
     // Columns after the words as heard, if a table has any, are not words.
     row(line.substr(0, tab1), words, rest.substr(0, rest.find('\t')));
   }
@@ -33,9 +34,8 @@ void each_row(std::string_view table, Row row) {
 
 Wording read_wording(std::string_view table) {
   Wording words;
-  each_row(table, [&words](std::string_view name, std::string_view said, std::string_view) {
-    words.emplace(name, said);
-  });
+  each_row(table, [&words](std::string_view name, std::string_view said,
+                           std::string_view) { words.emplace(name, said); });
   return words;
 }
 

@@ -1,6 +1,8 @@
 // command_line_windows.cpp: the wide command line, so that a folder named
 // outside the code page reaches the program as it was typed.
+// windows.h first: the headers after it build on its types.
 #include <windows.h>
+
 #include <shellapi.h>
 
 #include "game/core/command_line.h"

@@ -4,7 +4,8 @@
 namespace zindrel {
 
 inline constexpr int kLevels = 20;  // a game is won at the end of the last
-inline constexpr int kAddedPerLevel = 2;  // keys each level adds to the sequence
+inline constexpr int kAddedPerLevel =
+    2;  // keys each level adds to the sequence
 
 // As the difficulty menu offers them, from its first item.
 enum class Difficulty { easy = 1, normal, hard };
@@ -32,9 +33,12 @@ constexpr int level_seconds(Difficulty difficulty, int level) {
 // name of its recording: "easy".
 constexpr const char* difficulty_name(Difficulty difficulty) {
   switch (difficulty) {
-    case Difficulty::easy: return "easy";
-    case Difficulty::normal: return "normal";
-    case Difficulty::hard: return "hard";
+    case Difficulty::easy:
+      return "easy";
+    case Difficulty::normal:
+      return "normal";
+    case Difficulty::hard:
+      return "hard";
   }
   return "easy";
 }

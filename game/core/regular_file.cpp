@@ -71,7 +71,8 @@ std::vector<std::uint8_t> read_regular_file(const std::string& path,
     do {
       n = ::read(file.get(), into, room);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) throw Error(std::string("cannot read it: ") + std::strerror(errno));
+    if (n < 0)
+      throw Error(std::string("cannot read it: ") + std::strerror(errno));
     return static_cast<std::size_t>(n);
   });
 }

@@ -4,9 +4,9 @@
 // that a folder named in any script works. Windows has no FIFOs, but it has
 // devices that answer to file names in every folder ("NUL", "COM1", "CON")
 // and pipes under \\.\pipe\; they are refused before they are opened.
-#include <windows.h>
-#include <io.h>
 #include <fcntl.h>
+#include <io.h>
+#include <windows.h>
 
 #include <algorithm>
 
@@ -69,10 +69,10 @@ FileDescriptor open_regular_file(const std::string& path) {
   }
   // Others may go on reading, writing or renaming it: a player's editor
   // holding the file open must not stop the game.
-  HANDLE handle = CreateFileW(
-      name.c_str(), GENERIC_READ,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  HANDLE handle =
+      CreateFileW(name.c_str(), GENERIC_READ,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw Error(reason(GetLastError()));
   const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle),
                                  _O_RDONLY | _O_BINARY);

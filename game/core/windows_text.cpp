@@ -49,9 +49,9 @@ std::string system_message(unsigned long error) {
     message.replace(at, 2, L"it");
   }
   // The system's messages end in ".\r\n"; the game's line goes on after it.
-  while (!message.empty() && (message.back() == L'\n' ||
-                              message.back() == L'\r' || message.back() == L'.' ||
-                              message.back() == L' ')) {
+  while (!message.empty() &&
+         (message.back() == L'\n' || message.back() == L'\r' ||
+          message.back() == L'.' || message.back() == L' ')) {
     message.pop_back();
   }
   try {

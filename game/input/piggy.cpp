@@ -1,8 +1,8 @@
 // piggy.cpp: draining the window's event queue.
 #include <exception>
 
-#include "game/input/input.h"
 #include "game/core/error.h"
+#include "game/input/input.h"
 
 namespace zindrel {
 

@@ -21,15 +21,16 @@ constexpr double kPauseBeforeAnswers = 1.0;
 
 struct Level {
   Level(Difficulty chosen, Replay how)
-      : step(time_step(chosen)), replay(how),
+      : step(time_step(chosen)),
+        replay(how),
         max(first_level_seconds(chosen)) {}
   int step;  // seconds each level takes off the limit
   Replay replay;
   int level = 1;
-  int max;           // the first level's limit, in seconds
-  int kl = max;      // this level's limit
+  int max;       // the first level's limit, in seconds
+  int kl = max;  // this level's limit
   bool inlevel = false;
-  double tn = 0;     // when the announcement is next due
+  double tn = 0;  // when the announcement is next due
   std::vector<std::string> sequence;
   std::size_t good = 0;
 };

@@ -14,6 +14,7 @@ std::map<int, std::string> key_table();
 
 // The items of the mode `gametype`, in the order their indices pick them.
 // Throws Error if `gametype` is empty or not one of the four modes.
-const std::vector<std::string>& items(const std::optional<std::string>& gametype);
+const std::vector<std::string>& items(
+    const std::optional<std::string>& gametype);
 
 }  // namespace zindrel

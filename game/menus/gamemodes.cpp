@@ -19,8 +19,8 @@ std::vector<std::string> difficulty_items() {
 }  // namespace
 
 void gamemodes(State& s) {
-  static const std::vector<std::string> modes = {"arrows", "letters",
-                                                 "numbers", "random"};
+  static const std::vector<std::string> modes = {"arrows", "letters", "numbers",
+                                                 "random"};
   std::vector<std::string> choices = modes;
   choices.push_back("backtothemainmenu");
   int r = menu(s, choices, "modemenu");

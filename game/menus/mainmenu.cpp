@@ -1,10 +1,10 @@
 // mainmenu.cpp: the top level of the game once the window is open.
+#include "game/core/error.h"
 #include "game/core/facts.h"
 #include "game/input/input.h"
 #include "game/menus/menu.h"
 #include "game/menus/menus.h"
 #include "game/sound/play.h"
-#include "game/core/error.h"
 
 namespace zindrel {
 namespace {

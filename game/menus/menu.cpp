@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "game/core/error.h"
 #include "game/input/input.h"
 #include "game/sound/play.h"
-#include "game/core/error.h"
 
 namespace zindrel {
 namespace {
@@ -46,12 +46,14 @@ void volume_up(State& s) {
 
 int menu(State& s, const std::vector<std::string>& items,
          const std::string& text) {
-  if (items.empty()) throw Error("cannot offer the menu " + text + ": it has no items");
+  if (items.empty())
+    throw Error("cannot offer the menu " + text + ": it has no items");
   const std::size_t last = items.size();
   play(s, "menumusic", 1, Repeat::looped, Wait::none);
   play(s, text, 3, Repeat::once, Wait::none);
   set_music_volume(s, s.mvol);
-  std::size_t position = 1;  // not spoken: the player hears only the introduction
+  std::size_t position =
+      1;  // not spoken: the player hears only the introduction
 
   while (true) {
     piggy(s);

@@ -12,15 +12,17 @@ const std::vector<AnswerKey>& answer_keys() {
       all.push_back({c, std::string(1, c),
                      std::string(1, static_cast<char>(c - 'a' + 'A'))});
     }
-    const AnswerKey named[] = {
-        {kTab, "tab", "Tab"},           {kReturn, "return", "Return"},
-        {kUp, "up", "up arrow"},        {kDown, "down", "down arrow"},
-        {kLeft, "left", "left arrow"},  {kRight, "right", "right arrow"},
-        {kLeftShift, "lshift", "left Shift"},
-        {kRightShift, "rshift", "right Shift"},
-        {kLeftCtrl, "lctrl", "left Ctrl"},
-        {kRightCtrl, "rctrl", "right Ctrl"},
-        {kLeftAlt, "alt", "Alt"}};
+    const AnswerKey named[] = {{kTab, "tab", "Tab"},
+                               {kReturn, "return", "Return"},
+                               {kUp, "up", "up arrow"},
+                               {kDown, "down", "down arrow"},
+                               {kLeft, "left", "left arrow"},
+                               {kRight, "right", "right arrow"},
+                               {kLeftShift, "lshift", "left Shift"},
+                               {kRightShift, "rshift", "right Shift"},
+                               {kLeftCtrl, "lctrl", "left Ctrl"},
+                               {kRightCtrl, "rctrl", "right Ctrl"},
+                               {kLeftAlt, "alt", "Alt"}};
     all.insert(all.end(), std::begin(named), std::end(named));
     for (char c = '0'; c <= '9'; ++c) {
       all.push_back({c, std::string(1, c), std::string(1, c)});

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "game/core/regular_file.h"
 #include "game/core/error.h"
+#include "game/core/regular_file.h"
 
 namespace zindrel {
 namespace {
@@ -88,8 +88,10 @@ std::vector<std::uint8_t> Archive::read(const std::string& name,
       stat.encryption_method != ZIP_EM_NONE) {
     throw Error(where + "is encrypted");
   }
-  if (!(stat.valid & ZIP_STAT_SIZE)) throw Error(where + "does not state its size");
-  if (stat.size > limit) throw Error(where + "is larger than any recording can be");
+  if (!(stat.valid & ZIP_STAT_SIZE))
+    throw Error(where + "does not state its size");
+  if (stat.size > limit)
+    throw Error(where + "is larger than any recording can be");
   std::unique_ptr<zip_file_t, CloseEntry> file(
       zip_fopen_index(handle_, stat.index, 0));
   if (!file) throw Error(where + zip_strerror(handle_));

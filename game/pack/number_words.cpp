@@ -33,7 +33,9 @@ void add_hundreds(int number, const std::set<int>& whole,
 
 }  // namespace
 
-std::vector<std::string> getnumbers(int number) { return getnumbers(number, {}); }
+std::vector<std::string> getnumbers(int number) {
+  return getnumbers(number, {});
+}
 
 std::vector<std::string> getnumbers(int number, const std::set<int>& whole) {
   if (number <= 20 || number >= kMillion ||

@@ -10,9 +10,7 @@
 namespace zindrel {
 namespace {
 
-std::string whole(double number) {
-  return std::to_string(std::lround(number));
-}
+std::string whole(double number) { return std::to_string(std::lround(number)); }
 
 bool is_digit(const AnswerKey& key) {
   return key.name.size() == 1 && key.name[0] >= '0' && key.name[0] <= '9';
@@ -30,8 +28,9 @@ std::vector<Recording> make_recordings() {
   // The spoken menu.
   add("menumusic",
       "Music looped under every menu; the D key turns it down and the U key "
-      "up. It is stereo, lasts " + whole(kMenuMusicLength.min_seconds) +
-          " to " + whole(kMenuMusicLength.max_seconds) +
+      "up. It is stereo, lasts " +
+          whole(kMenuMusicLength.min_seconds) + " to " +
+          whole(kMenuMusicLength.max_seconds) +
           " seconds, and its end runs on into its start.",
       Kind::music, false, kMenuMusicLength, 2);
   add("move", "A click as the menu moves to the next or the previous item.",
@@ -68,8 +67,10 @@ std::vector<Recording> make_recordings() {
       "The difficulty menu's introduction; that menu chooses how much time "
       "a level gives.");
   for (Difficulty d : kDifficulties) {
-    add(difficulty_name(d), "The difficulty menu's item that gives the first "
-        "level " + number(first_level_seconds(d)) + " seconds.");
+    add(difficulty_name(d),
+        "The difficulty menu's item that gives the first "
+        "level " +
+            number(first_level_seconds(d)) + " seconds.");
   }
   add("playmode",
       "The replay menu's introduction; that menu chooses how each sequence "
@@ -81,58 +82,83 @@ std::vector<Recording> make_recordings() {
       "first.");
   // Number words; the digits double as key names.
   for (int n = 0; n <= 9; ++n) {
-    add(number(n), "The number " + number(n) + ", said in level "
-        "announcements, and the name of the " + number(n) + " key.");
+    add(number(n), "The number " + number(n) +
+                       ", said in level "
+                       "announcements, and the name of the " +
+                       number(n) + " key.");
   }
   for (int n = 10; n <= 20; ++n) {
-    add(number(n), "The number " + number(n) + ", said in level "
-        "announcements.");
+    add(number(n), "The number " + number(n) +
+                       ", said in level "
+                       "announcements.");
   }
   for (int n = 30; n <= 90; n += 10) {
-    add(number(n), "The number " + number(n) + ", said alone and as the "
-        "tens of " + number(n + 1) + " to " + number(n + 9) + ".");
+    add(number(n), "The number " + number(n) +
+                       ", said alone and as the "
+                       "tens of " +
+                       number(n + 1) + " to " + number(n + 9) + ".");
   }
-  add("hundred", "Said after 1 to make 100, the seconds that easy gives the "
+  add("hundred",
+      "Said after 1 to make 100, the seconds that easy gives the "
       "first level.");
   // Key names other than the digits, which are number words too.
   for (const AnswerKey& key : answer_keys()) {
     if (!is_digit(key)) add(key.name, "The name of the " + key.said + " key.");
   }
   // The game's announcements and feedback.
-  add("thisislevel", "The first words of a level's announcement, before the "
+  add("thisislevel",
+      "The first words of a level's announcement, before the "
       "level's number.");
-  add("youhave", "Said in a level's announcement before the seconds the "
+  add("youhave",
+      "Said in a level's announcement before the seconds the "
       "level gives.");
-  add("seconds", "Said in a level's announcement after the seconds the "
+  add("seconds",
+      "Said in a level's announcement after the seconds the "
       "level gives.");
-  add("therewillbe", "Said in a level's announcement before the number of "
+  add("therewillbe",
+      "Said in a level's announcement before the number of "
       "items.");
   add("items", "Said in a level's announcement after the number of items.");
-  add("inthissequence", "The last words of a level's announcement; Return "
+  add("inthissequence",
+      "The last words of a level's announcement; Return "
       "then starts the level.");
   add("yoursequenceis", "Said before the sequence is played to the player.");
   add("begin", "Said when the player may type the sequence back.");
   add("levelup", "Heard when a level is completed.", Kind::effect);
-  add("win", "Music with a voice, played when a game is won at level " +
-      number(kLevels) + ".", Kind::mixed);
+  add("win",
+      "Music with a voice, played when a game is won at level " +
+          number(kLevels) + ".",
+      Kind::mixed);
   add("wrong", "Heard at a wrong key, which loses the game.", Kind::prompt);
-  add("lose", "Music with a voice, played after the wrong key's sound when a "
-      "game is lost.", Kind::mixed);
+  add("lose",
+      "Music with a voice, played after the wrong key's sound when a "
+      "game is lost.",
+      Kind::mixed);
 
   // Numbers the game never says, and numbers that a pack may say as one
   // word (see getnumbers).
-  add("and", "Optional. It joins the hundreds of a number above 100 to the "
-      "rest; the game says no such number.", Kind::speech, true);
-  add("thousand", "Optional. It is said in numbers from 1000 up; the game "
-      "says no such number.", Kind::speech, true);
+  add("and",
+      "Optional. It joins the hundreds of a number above 100 to the "
+      "rest; the game says no such number.",
+      Kind::speech, true);
+  add("thousand",
+      "Optional. It is said in numbers from 1000 up; the game "
+      "says no such number.",
+      Kind::speech, true);
   for (int n = 21; n <= 99; ++n) {
     if (n % 10 == 0) continue;
-    add(number(n), "Optional. The number " + number(n) + " as one word: a "
-        "pack that holds it has the game say " + number(n) + " with it, "
-        "instead of with " + number(n / 10 * 10) + " and " +
-        number(n % 10) + ".", Kind::speech, true);
+    add(number(n),
+        "Optional. The number " + number(n) +
+            " as one word: a "
+            "pack that holds it has the game say " +
+            number(n) +
+            " with it, "
+            "instead of with " +
+            number(n / 10 * 10) + " and " + number(n % 10) + ".",
+        Kind::speech, true);
   }
-  add("100", "Optional. One hundred as one word: a pack that holds it has "
+  add("100",
+      "Optional. One hundred as one word: a pack that holds it has "
       "the game say 100 with it, instead of with 1 and hundred.",
       Kind::speech, true);
   return all;
@@ -142,11 +168,16 @@ std::vector<Recording> make_recordings() {
 
 std::string_view kind_name(Kind kind) {
   switch (kind) {
-    case Kind::speech: return "speech";
-    case Kind::prompt: return "prompt";
-    case Kind::effect: return "effect";
-    case Kind::music: return "music";
-    case Kind::mixed: return "mixed";
+    case Kind::speech:
+      return "speech";
+    case Kind::prompt:
+      return "prompt";
+    case Kind::effect:
+      return "effect";
+    case Kind::music:
+      return "music";
+    case Kind::mixed:
+      return "mixed";
   }
   return "music";
 }
@@ -158,8 +189,9 @@ const std::vector<Recording>& recordings() {
 
 const Recording* find_recording(std::string_view name) {
   const std::vector<Recording>& all = recordings();
-  const auto it = std::find_if(all.begin(), all.end(),
-                               [name](const Recording& r) { return r.name == name; });
+  const auto it =
+      std::find_if(all.begin(), all.end(),
+                   [name](const Recording& r) { return r.name == name; });
   return it == all.end() ? nullptr : &*it;
 }
 

@@ -33,11 +33,12 @@ inline constexpr Length kEnterLength{0, 0.150};
 inline constexpr Length kMenuMusicLength{20, 40};
 
 struct Recording {
-  std::string name;     // base name: "enter", "7", "lshift"
-  std::string purpose;  // what the game plays it for, in sentences, told to pack makers
+  std::string name;  // base name: "enter", "7", "lshift"
+  std::string
+      purpose;  // what the game plays it for, in sentences, told to pack makers
   Kind kind;
-  bool optional;  // a pack may leave it out
-  Length length;  // any, unless the game needs it shorter or longer
+  bool optional;     // a pack may leave it out
+  Length length;     // any, unless the game needs it shorter or longer
   int channels = 0;  // any number, unless the game needs these
 };
 

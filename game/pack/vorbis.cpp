@@ -49,12 +49,23 @@ long tell_cb(void* source) {
 [[noreturn]] void fail(int code) {
   std::string why;
   switch (code) {
-    case OV_ENOTVORBIS: why = "not an Ogg Vorbis file"; break;
-    case OV_EBADHEADER: why = "damaged Vorbis headers"; break;
-    case OV_EVERSION: why = "unknown Vorbis version"; break;
-    case OV_EREAD: why = "cannot be read"; break;
-    case OV_HOLE: why = "damaged stream (data missing)"; break;
-    default: why = "damaged Vorbis stream (error " + std::to_string(code) + ")";
+    case OV_ENOTVORBIS:
+      why = "not an Ogg Vorbis file";
+      break;
+    case OV_EBADHEADER:
+      why = "damaged Vorbis headers";
+      break;
+    case OV_EVERSION:
+      why = "unknown Vorbis version";
+      break;
+    case OV_EREAD:
+      why = "cannot be read";
+      break;
+    case OV_HOLE:
+      why = "damaged stream (data missing)";
+      break;
+    default:
+      why = "damaged Vorbis stream (error " + std::to_string(code) + ")";
   }
   throw Error("cannot decode the sound: " + why);
 }
@@ -69,8 +80,8 @@ struct VorbisDecoder::Stream {
 VorbisDecoder::VorbisDecoder(std::span<const std::uint8_t> ogg)
     : stream_(new Stream{{ogg}, {}}) {
   const ov_callbacks callbacks = {read_cb, seek_cb, nullptr, tell_cb};
-  if (int code = ov_open_callbacks(&stream_->reader, &stream_->file, nullptr,
-                                   0, callbacks)) {
+  if (int code = ov_open_callbacks(&stream_->reader, &stream_->file, nullptr, 0,
+                                   callbacks)) {
     stream_.reset();  // a failed open leaves nothing to clear
     fail(code);
   }

@@ -2,9 +2,9 @@
 //
 // Everything the game needs from SDL, the mixer, the clock, waiting, the
 // random generator, the file system and the desktop is reached through a
-// Platform. The real one (sdl/sdl_platform.h) is built on SDL 1.2 and SDL_mixer;
-// the tests hand the game a scripted one with a virtual clock, queued key
-// events and a mixer that records what it was asked to play.
+// Platform. The real one (sdl/sdl_platform.h) is built on SDL 1.2 and
+// SDL_mixer; the tests hand the game a scripted one with a virtual clock,
+// queued key events and a mixer that records what it was asked to play.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +79,7 @@ class Platform {
   // releases) the track loaded before; throws Error naming `path` if it is
   // not a regular file (see read_file) or cannot be loaded.
   virtual void load_music(const std::string& path) = 0;
-  virtual void set_music_volume(int volume) = 0;  // 0-128
+  virtual void set_music_volume(int volume) = 0;      // 0-128
   virtual void play_music(double start_seconds) = 0;  // once, no fade-in
   virtual void halt_music() = 0;
 

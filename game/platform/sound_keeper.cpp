@@ -95,7 +95,8 @@ void SoundKeeper::set_music_volume(int volume) {
 
 void SoundKeeper::play_music(double start_seconds) {
   if (!music_loaded_) throw Error("no music is loaded");
-  if (state_ == State::kPlaying) mixer_.play_music(start_seconds, music_volume_);
+  if (state_ == State::kPlaying)
+    mixer_.play_music(start_seconds, music_volume_);
   music_on_ = true;
   music_from_ = start_seconds;
   music_started_ = clock_();
@@ -121,9 +122,10 @@ void SoundKeeper::check() {
     // An output that is lost again before it was heard playing, as a
     // suspended device is, is the same outage: told once.
     if (!said_) {
-      say_("the sound output stopped (its sound server went away, or the "
-           "device was suspended or removed); the game goes on silent and "
-           "opens it again as soon as it can");
+      say_(
+          "the sound output stopped (its sound server went away, or the "
+          "device was suspended or removed); the game goes on silent and "
+          "opens it again as soon as it can");
     }
     said_ = true;
     mixer_.close();
@@ -150,7 +152,8 @@ void SoundKeeper::restore(double now) {
     if (kept.halted || kept.repeats == 0) continue;
     int repeats = kept.repeats;
     if (kept.seconds > 0) {
-      const double left = kept.started + kept.seconds * (kept.repeats + 1) - now;
+      const double left =
+          kept.started + kept.seconds * (kept.repeats + 1) - now;
       if (left <= 0) {
         kept.halted = true;
         continue;

@@ -61,13 +61,12 @@ class SoundKeeper {
   SoundKeeper(Mixer& mixer, std::function<double()> clock,
               std::function<void(const std::string&)> say);
 
-  void open();  // throws Error as Mixer::open
-  void close();           // forgets everything
+  void open();   // throws Error as Mixer::open
+  void close();  // forgets everything
   bool open() const { return state_ != State::kClosed; }
 
   // Platform's sound calls.
-  void play_sound(int channel, std::span<const std::uint8_t> data,
-                  int repeats);
+  void play_sound(int channel, std::span<const std::uint8_t> data, int repeats);
   void set_panning(int channel, int left, int right);
   void set_volume(int channel, int volume);
   int volume(int channel) const;

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "game/core/error.h"
 #include "game/input/input.h"
 #include "game/pack/load_sound.h"
 #include "game/pack/sound_name.h"
-#include "game/core/error.h"
 
 namespace zindrel {
 namespace {
@@ -33,7 +33,8 @@ void play(State& s, std::string_view osound, int channel, Repeat repeat,
   }
   std::vector<std::uint8_t> sound = load_sound(*s.zf, osound);
   try {
-    s.os.play_sound(channel, sound, repeat == Repeat::looped ? kLoopRepeats : 0);
+    s.os.play_sound(channel, sound,
+                    repeat == Repeat::looped ? kLoopRepeats : 0);
   } catch (const Error& e) {
     throw Error(s.zf->path() + ": entry " + entry_name(osound) + ": " +
                 e.what());

@@ -7,7 +7,7 @@
 
 namespace zindrel {
 
-inline constexpr int kLoopRepeats = 20;     // a looped sound plays 21 times
+inline constexpr int kLoopRepeats = 20;  // a looped sound plays 21 times
 
 // How often play() plays a recording.
 enum class Repeat {

@@ -22,8 +22,9 @@ void playnumbers(State& s, int number);
 
 // Plays `args` one after another on channel 4, polling every kSequencePoll
 // seconds; a close request ends the process at once. Return or Space stops
-// it at the next poll and is consumed; other keys stay recorded. Leaves channel 4 silent. Throws Error as play does, once the
-// items before the failing one have played.
+// it at the next poll and is consumed; other keys stay recorded. Leaves channel
+// 4 silent. Throws Error as play does, once the items before the failing one
+// have played.
 void playsequence(State& s, const std::vector<std::string>& args);
 
 }  // namespace zindrel

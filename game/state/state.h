@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "game/platform/platform.h"
 #include "game/pack/archive.h"
+#include "game/platform/platform.h"
 
 namespace zindrel {
 
@@ -16,8 +16,8 @@ struct State {
   explicit State(Platform& platform) : os(platform) {}
 
   Platform& os;
-  int keypress = 0;    // last key recorded by piggy and not consumed; 0: none
-  double mvol = 0.5;   // menu music volume, 0 to 1
+  int keypress = 0;   // last key recorded by piggy and not consumed; 0: none
+  double mvol = 0.5;  // menu music volume, 0 to 1
   std::optional<std::string> gametype;  // "arrows", ...; empty until chosen
   std::unique_ptr<Archive> zf;          // the sound archive; empty until open
 };

@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/error.h"
 #include "game/menus/menus.h"
 #include "game/platform/sdl/sdl_platform.h"
-#include "game/core/error.h"
 #include "game/startup/main.h"
 
 namespace zindrel {
@@ -48,8 +48,8 @@ class ScriptedPlatform : public SdlPlatform {
   // A wait ends by the next scripted key at the latest, as it would for a
   // real one. The level start's pause reads no keys, so it needs no cut.
   void wait(double deadline, int channel) override {
-    const double next = next_ < script_.size() ? start_ + script_[next_].first
-                                               : kNever;
+    const double next =
+        next_ < script_.size() ? start_ + script_[next_].first : kNever;
     SdlPlatform::wait(std::min(deadline, next), channel);
   }
 

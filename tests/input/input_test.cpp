@@ -1,7 +1,8 @@
 // The event pump and the key checks.
+#include "game/input/input.h"
+
 #include <gtest/gtest.h>
 
-#include "game/input/input.h"
 #include "game/core/error.h"
 #include "tests/support/fake_platform.h"
 

@@ -1,20 +1,19 @@
 // The real platform's wait, on SDL's dummy drivers: what ends it.
-#include <gtest/gtest.h>
-
 #include <SDL/SDL.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
+#include "game/core/facts.h"
 #include "game/input/input.h"
 #include "game/platform/sdl/sdl_platform.h"
-#include "tools/pack.h"
 #include "game/sound/play.h"
-#include "game/core/facts.h"
 #include "tests/support/packs.h"
 #include "tests/support/temp_dir.h"
+#include "tools/pack.h"
 
 namespace zindrel {
 namespace {
@@ -69,7 +68,8 @@ TEST_F(SdlWait, SigtermBecomesACloseRequestThatEndsAPause) {
   // Without a window, a wait returns after each short step.
   const double start = sdl.now();
   bool quit = false;
-  while (!quit && sdl.now() < start + 5.0) quit = sdl.wait_for_quit(start + 5.0);
+  while (!quit && sdl.now() < start + 5.0)
+    quit = sdl.wait_for_quit(start + 5.0);
   signaller.join();
   EXPECT_TRUE(quit);
   EXPECT_LT(sdl.now() - start, 1.0);

@@ -53,12 +53,14 @@ std::vector<std::string> desktop_files() {
 void expect_tree(const fs::path& prefix, const std::string& bin,
                  const std::string& data) {
   std::vector<std::string> wanted = desktop_files();
-  for (const char* name : {"zindrel", "zindrel-soundpack"}) wanted.push_back(bin + "/" + name);
+  for (const char* name : {"zindrel", "zindrel-soundpack"})
+    wanted.push_back(bin + "/" + name);
   for (const char* name : {"sounds.dat", "countdown.ogg", "readme.txt"}) {
     wanted.push_back(data + "/" + name);
   }
   const std::set<std::string> files = tree(prefix);
-  for (const std::string& file : wanted) EXPECT_TRUE(files.contains(file)) << file;
+  for (const std::string& file : wanted)
+    EXPECT_TRUE(files.contains(file)) << file;
   for (const std::string& file : files) {
     bool known = file.starts_with(data + "/");
     for (const std::string& other : wanted) known = known || file == other;
@@ -73,7 +75,9 @@ void expect_man_page_names(const fs::path& prefix, const std::string& data,
   const std::vector<std::uint8_t> bytes =
       testing::read_file((prefix / "share/man/man6/zindrel.6").string());
   const std::string page(bytes.begin(), bytes.end());
-  EXPECT_NE(page.find("\n.I " + (prefix / data).string() + "/\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("\n.I " + (prefix / data).string() + "/\n"),
+            std::string::npos)
+      << page;
   EXPECT_EQ(page.find(other + "/"), std::string::npos) << page;
   EXPECT_EQ(page.find('@'), std::string::npos) << "a folder left unnamed";
 }
@@ -85,8 +89,8 @@ void expect_it_plays(const fs::path& launcher) {
   const fs::path elsewhere = scratch.path();
   fs::create_symlink(launcher, elsewhere / "linked");
   for (const fs::path& start : {launcher, elsewhere / "linked"}) {
-    testing::Outcome out =
-        testing::run_process(start.string(), elsewhere.string(), kHeadless, 1.0, 20);
+    testing::Outcome out = testing::run_process(
+        start.string(), elsewhere.string(), kHeadless, 1.0, 20);
     EXPECT_FALSE(out.timed_out) << start;
     EXPECT_EQ(out.signal, 0) << start;
     EXPECT_EQ(out.status, 0) << start << ": " << out.err;
@@ -109,17 +113,18 @@ TEST(Install, TheGamesLayoutPlaysFromItsOwnFolders) {
   const fs::path top = scratch.path();
   const std::string build = (top / "build").string();
   const std::string cmake = std::string("'") + ZINDREL_CMAKE + "'";
-  const testing::Shell configure = shell(
-      cmake + " -S '" + ZINDREL_SOURCE + "' -B '" + build +
-      "' -DCMAKE_CXX_COMPILER='" + ZINDREL_CXX +
-      "' -DZINDREL_GAMES_LAYOUT=ON -DBUILD_TESTING=OFF");
+  const testing::Shell configure =
+      shell(cmake + " -S '" + ZINDREL_SOURCE + "' -B '" + build +
+            "' -DCMAKE_CXX_COMPILER='" + ZINDREL_CXX +
+            "' -DZINDREL_GAMES_LAYOUT=ON -DBUILD_TESTING=OFF");
   ASSERT_EQ(configure.status, 0) << configure.out;
   // Everything the build makes by default: whatever it stages is installed.
   const testing::Shell made = shell(cmake + " --build '" + build + "' -j 4");
   ASSERT_EQ(made.status, 0) << made.out;
   testing::install(build, top / "usr");
   expect_tree(top / "usr", "games", "share/games/zindrel");
-  expect_man_page_names(top / "usr", "share/games/zindrel", "/usr/share/zindrel");
+  expect_man_page_names(top / "usr", "share/games/zindrel",
+                        "/usr/share/zindrel");
   expect_it_plays(top / "usr/games/zindrel");
 }
 
@@ -137,7 +142,8 @@ TEST(Install, DesktopEntryMetainfoAndManPagesPassTheirValidators) {
        "share/applications/zindrel.desktop"},
       {"appstreamcli", "appstreamcli validate --pedantic --no-net --no-color",
        "share/metainfo/org.zindrel.zindrel.metainfo.xml"},
-      {"man", "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l", "share/man/man6/zindrel.6"},
+      {"man", "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l",
+       "share/man/man6/zindrel.6"},
       {"man", "LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l",
        "share/man/man6/zindrel-soundpack.6"},
   };

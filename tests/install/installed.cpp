@@ -11,7 +11,8 @@ namespace zindrel::testing {
 void install(const std::string& build, const std::filesystem::path& prefix) {
   const Shell out = shell(std::string("'") + ZINDREL_CMAKE + "' --install '" +
                           build + "' --prefix '" + prefix.string() + "'");
-  if (out.status != 0) throw std::runtime_error("cmake --install failed: " + out.out);
+  if (out.status != 0)
+    throw std::runtime_error("cmake --install failed: " + out.out);
 }
 
 Shell shell(const std::string& command) {

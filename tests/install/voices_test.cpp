@@ -1,7 +1,6 @@
 // The launcher's choice of voice pack, on an installed game: where it looks
 // first, what it takes from the defaults, and how a bad choice ends.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <algorithm>
@@ -13,12 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "tools/pack.h"
 #include "game/pack/recordings.h"
 #include "tests/install/installed.h"
 #include "tests/support/packs.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tools/pack.h"
 
 namespace zindrel {
 namespace {
@@ -39,7 +38,9 @@ struct Installed {
 
   Installed() { testing::install(ZINDREL_BUILD, prefix); }
 
-  fs::path installed(const std::string& name) const { return data / "voices" / name; }
+  fs::path installed(const std::string& name) const {
+    return data / "voices" / name;
+  }
   fs::path players(const std::string& name) const {
     return home / "zindrel/voices" / name;
   }
@@ -49,8 +50,7 @@ struct Installed {
   static void make_pack(const fs::path& folder, std::vector<std::string> files,
                         const std::vector<std::string>& without = {}) {
     fs::create_directories(folder);
-    const std::vector<std::uint8_t> tone =
-        testing::fixture("tone.ogg");
+    const std::vector<std::uint8_t> tone = testing::fixture("tone.ogg");
     std::map<std::string, std::vector<std::uint8_t>> sounds;
     for (std::string_view base : needed_recordings()) {
       if (std::find(without.begin(), without.end(), base) == without.end()) {
@@ -77,8 +77,9 @@ std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> state_of(
     const fs::path& top) {
   std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> files;
   for (const auto& entry : fs::recursive_directory_iterator(top)) {
-    files[entry.path().string()] = {entry.is_regular_file() ? entry.file_size() : 0,
-                                    entry.last_write_time()};
+    files[entry.path().string()] = {
+        entry.is_regular_file() ? entry.file_size() : 0,
+        entry.last_write_time()};
   }
   return files;
 }
@@ -102,10 +103,12 @@ int game_of(int launcher) {
   const std::string proc = "/proc/" + std::to_string(launcher);
   for (int tries = 0; tries < 500; ++tries) {
     int child = 0;
-    std::ifstream(proc + "/task/" + std::to_string(launcher) + "/children") >> child;
+    std::ifstream(proc + "/task/" + std::to_string(launcher) + "/children") >>
+        child;
     const int game = child != 0 ? child : launcher;
     std::error_code error;
-    const fs::path exe = fs::read_symlink("/proc/" + std::to_string(game) + "/exe", error);
+    const fs::path exe =
+        fs::read_symlink("/proc/" + std::to_string(game) + "/exe", error);
     if (!error && exe.filename() == "run" && catches_term(game)) return game;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -125,15 +128,30 @@ struct Choice {
 TEST(Voices, TheGameRunsInAFolderOfThePacksFilesAndTheDefaults) {
   const Choice choices[] = {
       {"no voice chosen", {}, "", "", {"data", "data", "data"}},
-      {"the player's pack comes before the installed one", {"--voice", "both"}, "",
-       "both", {"players", "players", "players"}},
-      {"a pack without a countdown track takes the default", {"--voice", "nocount"},
-       "", "nocount", {"installed", "data", "installed"}},
-      {"ZINDREL_VOICE chooses when --voice is not given", {}, "nocount", "nocount",
-       {"installed", "data", "installed"}},
-      {"--voice comes before ZINDREL_VOICE", {"--voice=both"}, "nocount", "both",
+      {"the player's pack comes before the installed one",
+       {"--voice", "both"},
+       "",
+       "both",
        {"players", "players", "players"}},
-      {"a pack of recordings alone", {"--voice", "bare"}, "", "bare",
+      {"a pack without a countdown track takes the default",
+       {"--voice", "nocount"},
+       "",
+       "nocount",
+       {"installed", "data", "installed"}},
+      {"ZINDREL_VOICE chooses when --voice is not given",
+       {},
+       "nocount",
+       "nocount",
+       {"installed", "data", "installed"}},
+      {"--voice comes before ZINDREL_VOICE",
+       {"--voice=both"},
+       "nocount",
+       "both",
+       {"players", "players", "players"}},
+      {"a pack of recordings alone",
+       {"--voice", "bare"},
+       "",
+       "bare",
        {"players", "data", "data"}},
   };
   Installed game;
@@ -147,19 +165,21 @@ TEST(Voices, TheGameRunsInAFolderOfThePacksFilesAndTheDefaults) {
     fs::path folder;
     std::map<std::string, fs::path> seen;
     testing::Outcome out = testing::run_process(
-        game.launcher.string(), game.top.string(), game.env(c.env_voice), 1.5, 20,
-        c.args, [&](int pid) {
+        game.launcher.string(), game.top.string(), game.env(c.env_voice), 1.5,
+        20, c.args, [&](int pid) {
           std::error_code error;
-          folder = fs::read_symlink("/proc/" + std::to_string(game_of(pid)) + "/cwd", error);
-          for (const char* file : kFiles) seen[file] = fs::canonical(folder / file, error);
+          folder = fs::read_symlink(
+              "/proc/" + std::to_string(game_of(pid)) + "/cwd", error);
+          for (const char* file : kFiles)
+            seen[file] = fs::canonical(folder / file, error);
         });
     EXPECT_FALSE(out.timed_out) << c.what;
     EXPECT_EQ(out.status, 0) << c.what << ": " << out.err;
     for (int i = 0; i < 3; ++i) {
       const std::string from = c.from[i];
-      const fs::path expected = from == "data"        ? game.data
-                                : from == "players"   ? game.players(c.pack)
-                                                      : game.installed(c.pack);
+      const fs::path expected = from == "data"      ? game.data
+                                : from == "players" ? game.players(c.pack)
+                                                    : game.installed(c.pack);
       EXPECT_EQ(seen[kFiles[i]], fs::canonical(expected / kFiles[i]))
           << c.what << ": " << kFiles[i];
     }
@@ -168,7 +188,8 @@ TEST(Voices, TheGameRunsInAFolderOfThePacksFilesAndTheDefaults) {
       EXPECT_FALSE(fs::exists(folder)) << c.what << ": " << folder;
     }
   }
-  EXPECT_EQ(state_of(game.top), before) << "a file of the game or the player changed";
+  EXPECT_EQ(state_of(game.top), before)
+      << "a file of the game or the player changed";
 }
 
 struct Refusal {
@@ -187,42 +208,67 @@ TEST(Voices, AMissingOrDamagedPackEndsBeforeTheGameWithOneLineNamingIt) {
   write_pack((game.players("badexit") / "sounds.dat").string(), [] {
     std::map<std::string, std::vector<std::uint8_t>> sounds;
     for (std::string_view base : needed_recordings()) {
-      sounds[std::string(base)] = base == "exit" ? std::vector<std::uint8_t>{'n', 'o'}
-                                                 : testing::fixture("tone.ogg");
+      sounds[std::string(base)] = base == "exit"
+                                      ? std::vector<std::uint8_t>{'n', 'o'}
+                                      : testing::fixture("tone.ogg");
     }
     return sounds;
   }());
   fs::create_directories(game.installed("notzip"));
   std::ofstream(game.installed("notzip") / "sounds.dat") << "not an archive";
   fs::create_directories(game.players("empty"));
-  Installed::make_pack(game.installed("empty"), {});  // not reached: the player's first
+  Installed::make_pack(game.installed("empty"),
+                       {});  // not reached: the player's first
 
   const std::string not_found =
       " not found in " + game.players("nosuch").string() + " or " +
-      game.installed("nosuch").string() + "; zindrel --list-voices shows the voices there are";
+      game.installed("nosuch").string() +
+      "; zindrel --list-voices shows the voices there are";
   const Refusal refusals[] = {
-      {"missing", {"--voice", "nosuch"}, "", "voice pack \"nosuch\" (from --voice)" + not_found},
-      {"missing, named by ZINDREL_VOICE", {}, "nosuch",
+      {"missing",
+       {"--voice", "nosuch"},
+       "",
+       "voice pack \"nosuch\" (from --voice)" + not_found},
+      {"missing, named by ZINDREL_VOICE",
+       {},
+       "nosuch",
        "voice pack \"nosuch\" (from ZINDREL_VOICE)" + not_found},
-      {"not an archive", {"--voice", "notzip"}, "",
-       "voice pack \"notzip\" (" + game.installed("notzip").string() + ") cannot be played: "},
-      {"a recording missing", {"--voice", "noenter"}, "",
+      {"not an archive",
+       {"--voice", "notzip"},
+       "",
+       "voice pack \"notzip\" (" + game.installed("notzip").string() +
+           ") cannot be played: "},
+      {"a recording missing",
+       {"--voice", "noenter"},
+       "",
        "voice pack \"noenter\" (" + game.installed("noenter").string() +
            ") cannot be played: enter.ogg is missing from its sounds.dat\n"},
-      {"a recording that does not decode", {"--voice", "badexit"}, "",
+      {"a recording that does not decode",
+       {"--voice", "badexit"},
+       "",
        "voice pack \"badexit\" (" + game.players("badexit").string() +
-           ") cannot be played: exit.ogg in its sounds.dat: cannot decode the sound: "},
-      {"no sound archive", {"--voice", "empty"}, "", (game.players("empty") / "sounds.dat").string()},
-      {"not a folder's name", {"--voice", "../notzip"}, "",
-       "not a voice name: \"../notzip\" (from --voice); zindrel --list-voices shows"},
+           ") cannot be played: exit.ogg in its sounds.dat: cannot decode the "
+           "sound: "},
+      {"no sound archive",
+       {"--voice", "empty"},
+       "",
+       (game.players("empty") / "sounds.dat").string()},
+      {"not a folder's name",
+       {"--voice", "../notzip"},
+       "",
+       "not a voice name: \"../notzip\" (from --voice); zindrel --list-voices "
+       "shows"},
   };
   for (const Refusal& r : refusals) {
-    testing::Outcome out = testing::run_process(
-        game.launcher.string(), game.top.string(), game.env(r.env_voice), 0, 20, r.args);
+    testing::Outcome out =
+        testing::run_process(game.launcher.string(), game.top.string(),
+                             game.env(r.env_voice), 0, 20, r.args);
     EXPECT_EQ(out.status, 1) << r.what;
-    EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << r.what << ": " << out.err;
+    EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1)
+        << r.what << ": " << out.err;
     EXPECT_TRUE(out.err.starts_with("zindrel: ")) << r.what << ": " << out.err;
-    EXPECT_NE(out.err.find(r.needle), std::string::npos) << r.what << ": " << out.err;
+    EXPECT_NE(out.err.find(r.needle), std::string::npos)
+        << r.what << ": " << out.err;
   }
 }
 
@@ -236,22 +282,25 @@ TEST(Voices, ListVoicesNamesEachOnceWithItsFolderAndWhyItCannotBePlayed) {
   Installed::make_pack(game.players("default"), {});
   Installed::make_pack(game.players(".hidden"), {});
   std::ofstream(game.players("") / "readme.txt") << "not a pack\n";
-  const testing::Shell out = testing::shell(
-      "XDG_DATA_HOME='" + game.home.string() + "' '" + game.launcher.string() +
-      "' --list-voices");
+  const testing::Shell out =
+      testing::shell("XDG_DATA_HOME='" + game.home.string() + "' '" +
+                     game.launcher.string() + "' --list-voices");
   EXPECT_EQ(out.status, 0);
-  EXPECT_EQ(out.out,
-            "default\t" + game.data.string() + "\n" +
-                "both\t" + game.players("both").string() + "\n" +
-                "default\t" + game.players("default").string() +
-                "\tcannot be chosen: \"default\" is always the installed voice\n" +
-                "es\t" + game.installed("es").string() + "\n" +
-                "my voice\t" + game.players("my voice").string() +
-                "\tcannot be chosen: not a voice name (letters, digits, '.', '-' and '_' only)\n" +
-                "phonetic\t" + game.installed("phonetic").string() + "\n" +
-                "short\t" + game.installed("short").string() +
-                "\tcannot be played: play.ogg is missing from its sounds.dat, and 2 more "
-                "(zindrel-soundpack check names each)\n");
+  EXPECT_EQ(
+      out.out,
+      "default\t" + game.data.string() + "\n" + "both\t" +
+          game.players("both").string() + "\n" + "default\t" +
+          game.players("default").string() +
+          "\tcannot be chosen: \"default\" is always the installed voice\n" +
+          "es\t" + game.installed("es").string() + "\n" + "my voice\t" +
+          game.players("my voice").string() +
+          "\tcannot be chosen: not a voice name (letters, digits, '.', '-' and "
+          "'_' only)\n" +
+          "phonetic\t" + game.installed("phonetic").string() + "\n" +
+          "short\t" + game.installed("short").string() +
+          "\tcannot be played: play.ogg is missing from its sounds.dat, and 2 "
+          "more "
+          "(zindrel-soundpack check names each)\n");
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ int code_of(const std::string& name) {
 
 // Plays whole games by ear, acting whenever the game waits: waits for each
 // announcement to end, presses Return, listens to the replay and types the
-// sequence back, a key a wait, while "begin" sounds. In the last-and-first replay mode it cannot hear every item, so it
-// also notes the draws as they are made.
+// sequence back, a key a wait, while "begin" sounds. In the last-and-first
+// replay mode it cannot hear every item, so it also notes the draws as they are
+// made.
 struct Player {
   Player(Rig& played, Replay mode) : rig(played), replay(mode) {
     const Names& list = items(rig.s.gametype);
@@ -74,8 +75,13 @@ struct Player {
   Rig& rig;
   Replay replay;
   std::mt19937 engine{7};
-  enum { kWaiting, kAnnouncing, kAnnounced, kListening, kTyping } phase =
-      kWaiting;
+  enum {
+    kWaiting,
+    kAnnouncing,
+    kAnnounced,
+    kListening,
+    kTyping
+  } phase = kWaiting;
   std::size_t seen = 0;
   Names drawn, typing;
   std::size_t typed = 0;
@@ -106,8 +112,7 @@ TEST(Game, APlayerWhoTypesWhatIsReplayedWinsInEveryModeAndReplayMode) {
 
       const Names heard = rig.os.heard(4);
       ASSERT_GE(heard.size(), 2u);
-      EXPECT_EQ(Names(heard.end() - 2, heard.end()),
-                (Names{"levelup", "win"}));
+      EXPECT_EQ(Names(heard.end() - 2, heard.end()), (Names{"levelup", "win"}));
       EXPECT_EQ(std::count(heard.begin(), heard.end(), "levelup"), 20);
       EXPECT_EQ(std::count(heard.begin(), heard.end(), "wrong"), 0);
       ASSERT_EQ(player.replays.size(), 20u);
@@ -116,9 +121,9 @@ TEST(Game, APlayerWhoTypesWhatIsReplayedWinsInEveryModeAndReplayMode) {
         const Names sequence(
             player.drawn.begin(),
             player.drawn.begin() + static_cast<std::ptrdiff_t>(2 * n));
-        const Names expected =
-            replay == Replay::whole ? sequence
-                                    : Names{sequence.back(), sequence.front()};
+        const Names expected = replay == Replay::whole
+                                   ? sequence
+                                   : Names{sequence.back(), sequence.front()};
         EXPECT_EQ(player.replays[n - 1], expected) << "level " << n;
       }
       const int last = static_cast<int>(items(mode).size()) - 1;
@@ -173,11 +178,13 @@ TEST(Game, AnnouncesEachLevelAndStartsTheCountdownAsTimeRunsShort) {
                 std::to_string((n - 1) * (6 - static_cast<int>(c.difficulty))));
     }
     EXPECT_EQ(std::count(rig.os.calls.begin(), rig.os.calls.end(),
-                         "music load countdown.ogg"), 20);
+                         "music load countdown.ogg"),
+              20);
     EXPECT_EQ(std::count(rig.os.calls.begin(), rig.os.calls.end(),
-                         "music volume 128"), 20);
-    EXPECT_EQ(std::count(rig.os.calls.begin(), rig.os.calls.end(),
-                         "music halt"), 20);
+                         "music volume 128"),
+              20);
+    EXPECT_EQ(
+        std::count(rig.os.calls.begin(), rig.os.calls.end(), "music halt"), 20);
   }
 }
 

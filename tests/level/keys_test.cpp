@@ -1,12 +1,13 @@
 // The key table and the item lists that the game draws from.
+#include "game/level/keys.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "game/input/input.h"
-#include "game/level/keys.h"
 #include "game/core/error.h"
+#include "game/input/input.h"
 #include "tests/support/errors.h"
 
 namespace zindrel {
@@ -19,12 +20,21 @@ using Names = std::vector<std::string>;
 TEST(KeyTable, HoldsTheFortySevenAnswerKeys) {
   const std::map<int, std::string> keys = key_table();
   EXPECT_EQ(keys.size(), 47u);
-  const std::pair<int, const char*> entries[] = {
-      {97, "a"},      {122, "z"},      {48, "0"},       {57, "9"},
-      {kTab, "tab"},  {kReturn, "return"}, {kUp, "up"}, {kDown, "down"},
-      {kRight, "right"}, {kLeft, "left"}, {kRightShift, "rshift"},
-      {kLeftShift, "lshift"}, {kRightCtrl, "rctrl"}, {kLeftCtrl, "lctrl"},
-      {kLeftAlt, "alt"}};
+  const std::pair<int, const char*> entries[] = {{97, "a"},
+                                                 {122, "z"},
+                                                 {48, "0"},
+                                                 {57, "9"},
+                                                 {kTab, "tab"},
+                                                 {kReturn, "return"},
+                                                 {kUp, "up"},
+                                                 {kDown, "down"},
+                                                 {kRight, "right"},
+                                                 {kLeft, "left"},
+                                                 {kRightShift, "rshift"},
+                                                 {kLeftShift, "lshift"},
+                                                 {kRightCtrl, "rctrl"},
+                                                 {kLeftCtrl, "lctrl"},
+                                                 {kLeftAlt, "alt"}};
   for (const auto& [sym, name] : entries) {
     ASSERT_TRUE(keys.contains(sym)) << sym;
     EXPECT_EQ(keys.at(sym), name) << sym;
@@ -63,10 +73,9 @@ TEST(Items, AnUnknownOrMissingModeIsAnError) {
     std::optional<std::string> gametype;
     const char* message;
   };
-  const Case cases[] = {
-      {"colours", "unknown game type \"colours\""},
-      {"Arrows", "unknown game type \"Arrows\""},
-      {std::nullopt, "no game type was chosen"}};
+  const Case cases[] = {{"colours", "unknown game type \"colours\""},
+                        {"Arrows", "unknown game type \"Arrows\""},
+                        {std::nullopt, "no game type was chosen"}};
   for (const Case& c : cases) {
     EXPECT_THAT(testing::error_of([&] { items(c.gametype); }),
                 HasSubstr(c.message));

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/core/error.h"
 #include "game/input/input.h"
 #include "game/level/level.h"
-#include "game/core/error.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
 
@@ -38,9 +38,9 @@ struct Level1 : ::testing::Test {
 };
 
 TEST_F(Level1, AWrongKeyHaltsTheTrackThenLoses) {
-  const std::pair<const char*, int> cases[] = {
-      {"another arrow", kLeft}, {"a key outside the mode", 'a'},
-      {"the Return key", kReturn}};
+  const std::pair<const char*, int> cases[] = {{"another arrow", kLeft},
+                                               {"a key outside the mode", 'a'},
+                                               {"the Return key", kReturn}};
   for (const auto& [what, sym] : cases) {
     SCOPED_TRACE(what);
     Rig fresh;
@@ -56,7 +56,8 @@ TEST_F(Level1, AWrongKeyHaltsTheTrackThenLoses) {
     fresh.os.press(T0 + 7, kReturn);
     fresh.os.press(T0 + 10, kRight);
     fresh.os.press(T0 + 10.5, sym);
-    game(fresh.s, Difficulty::easy, Replay::whole);  // returns: the game is lost
+    game(fresh.s, Difficulty::easy,
+         Replay::whole);  // returns: the game is lost
     const Names heard = fresh.os.heard(4);
     EXPECT_EQ(Names(heard.end() - 4, heard.end()),
               (Names{"begin", "enter", "wrong", "lose"}));
@@ -220,9 +221,9 @@ TEST_F(Level1, BlocksUntilAKeyAndAnswersItAsItArrives) {
 
 TEST_F(Level1, ACloseRequestEndsTheGameAtOnceWherePlayIsAt) {
   const std::pair<const char*, double> cases[] = {
-      {"the announcement", 1.23},  {"between levels", 6.5},
+      {"the announcement", 1.23},        {"between levels", 6.5},
       {"the level start's speech", 7.3}, {"the replay", 8.0},
-      {"the pause after it", 9.0}, {"a level", 10.2}};
+      {"the pause after it", 9.0},       {"a level", 10.2}};
   for (const auto& [where, at] : cases) {
     SCOPED_TRACE(where);
     Rig fresh;
@@ -252,15 +253,15 @@ TEST_F(Level1, ReplayModeTwoPlaysTheLastItemThenTheFirst) {
 TEST_F(Level1, AMissingCountdownTrackFailsAtTheFirstLevelStart) {
   rig.os.files.erase("countdown.ogg");
   press(7, kReturn);
-  EXPECT_THAT(testing::error_of([&] { game(rig.s, Difficulty::easy, Replay::whole); }),
-              HasSubstr("countdown.ogg"));
+  EXPECT_THAT(
+      testing::error_of([&] { game(rig.s, Difficulty::easy, Replay::whole); }),
+      HasSubstr("countdown.ogg"));
   EXPECT_EQ(rig.os.heard(4).back(), "begin");
 }
 
 TEST_F(Level1, AnUnknownGameTypeFailsAtTheLevelStart) {
   for (const auto& gametype :
-       {std::optional<std::string>("colours"),
-        std::optional<std::string>()}) {
+       {std::optional<std::string>("colours"), std::optional<std::string>()}) {
     Rig fresh;
     fresh.s.gametype = gametype;
     fresh.os.press(T0 + 7, kReturn);

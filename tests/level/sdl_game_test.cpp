@@ -1,9 +1,8 @@
 // The game on the real SDL and mixer, under their dummy drivers.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,11 +10,11 @@
 #include <functional>
 #include <thread>
 
+#include "game/core/error.h"
+#include "game/core/facts.h"
 #include "game/input/input.h"
 #include "game/level/level.h"
 #include "game/platform/sdl/sdl_platform.h"
-#include "game/core/error.h"
-#include "game/core/facts.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
 #include "tests/support/platform_wrapper.h"
@@ -77,7 +76,8 @@ class SdlGame : public ::testing::Test {
   void TearDown() override {
     std::error_code ignored;
     // Out of the folder before the TempDir removes it.
-    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+    std::filesystem::current_path(std::filesystem::temp_directory_path(),
+                                  ignored);
   }
   // Presses Return once the first announcement has ended.
   bool start_when_announced(bool& pressed) {
@@ -114,7 +114,8 @@ TEST_F(SdlGame, ALevelIsPlayedOverTheCountdownTrackWhichHaltsWhenItIsDone) {
   const auto begun = std::chrono::steady_clock::now();
   game(s, Difficulty::easy, Replay::whole);
   const double took =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begun)
+          .count();
   EXPECT_EQ(typed, 2);
   EXPECT_TRUE(escaped);
   EXPECT_EQ(os.music_plays, std::vector<double>{0});
@@ -143,8 +144,9 @@ TEST_F(SdlGame, AMissingTrackEndsTheGameAtTheFirstLevelStart) {
   std::filesystem::remove(dir.path() + "/countdown.ogg");
   bool started = false;
   os.script = [&] { start_when_announced(started); };
-  EXPECT_THAT(testing::error_of([&] { game(s, Difficulty::easy, Replay::whole); }),
-              HasSubstr("countdown.ogg"));
+  EXPECT_THAT(
+      testing::error_of([&] { game(s, Difficulty::easy, Replay::whole); }),
+      HasSubstr("countdown.ogg"));
   EXPECT_TRUE(started);
 }
 
@@ -166,21 +168,24 @@ TEST_F(SdlGame, TheTrackPlaysFromTheGivenPosition) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   const double took =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - begun)
+          .count();
   EXPECT_LT(took, 1.0);  // only the last 0.4 s were left
 }
 
 TEST_F(SdlGame, AMissingTrackFileIsAnErrorNamingIt) {
   EXPECT_THAT(
       testing::error_of([&] { sdl.load_music("nowhere/countdown.ogg"); }),
-              HasSubstr("nowhere/countdown.ogg"));
+      HasSubstr("nowhere/countdown.ogg"));
 }
 
 TEST(SdlRandom, DrawsCoverTheClosedRangeAndNothingOutside) {
   SdlPlatform sdl;
-  for (const auto& [low, high] : {std::pair{0, 3}, std::pair{0, 46}, std::pair{-2, 2}}) {
+  for (const auto& [low, high] :
+       {std::pair{0, 3}, std::pair{0, 46}, std::pair{-2, 2}}) {
     std::map<int, int> seen;
-    for (int i = 0; i < 200 * (high - low + 1); ++i) ++seen[sdl.random(low, high)];
+    for (int i = 0; i < 200 * (high - low + 1); ++i)
+      ++seen[sdl.random(low, high)];
     EXPECT_EQ(seen.begin()->first, low);
     EXPECT_EQ(seen.rbegin()->first, high);
     EXPECT_EQ(static_cast<int>(seen.size()), high - low + 1);

@@ -2,18 +2,17 @@
 // game to "exit", played by a scripted player; run under memcheck (and
 // under the sanitizers in their build).
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 
+#include "game/core/error.h"
+#include "game/core/facts.h"
 #include "game/input/input.h"
 #include "game/level/level.h"
 #include "game/menus/menus.h"
 #include "game/platform/sdl/sdl_platform.h"
-#include "game/core/error.h"
-#include "game/core/facts.h"
 #include "tests/support/packs.h"
 #include "tests/support/platform_wrapper.h"
 #include "tests/support/push_key.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/core/error.h"
 #include "game/input/input.h"
 #include "game/level/keys.h"
 #include "game/menus/menus.h"
-#include "game/core/error.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
 
@@ -63,17 +63,18 @@ constexpr double kSlack = 0.0015;  // a pass of a menu loop and then some
 TEST(MainMenu, TheIntroductionEndsOnSpaceOrItsOwnEndAndLeavesOtherKeys) {
   struct Case {
     const char* what;
-    int key;           // pressed 0.5 s into the 5 s introduction; 0: none
-    double menu_at;    // when the main menu's music starts, from the start
-    Names speech;      // channel 3 up to the close
+    int key;         // pressed 0.5 s into the 5 s introduction; 0: none
+    double menu_at;  // when the main menu's music starts, from the start
+    Names speech;    // channel 3 up to the close
   };
   const Case cases[] = {
       {"Space cuts it off", kSpace, 0.5, {"menuintro"}},
       {"left to end", 0, 5.0, {"menuintro"}},
-      {"Return waits, then chooses play at once", kReturn, 5.0,
+      {"Return waits, then chooses play at once",
+       kReturn,
+       5.0,
        {"menuintro", "enter", "modemenu"}},
-      {"down waits, then moves at once", kDown, 5.0,
-       {"menuintro", "helpfile"}},
+      {"down waits, then moves at once", kDown, 5.0, {"menuintro", "helpfile"}},
       {"Escape waits and does nothing", kEscape, 5.0, {"menuintro"}},
   };
   for (const Case& c : cases) {
@@ -94,13 +95,13 @@ TEST(MainMenu, TheIntroductionEndsOnSpaceOrItsOwnEndAndLeavesOtherKeys) {
 }
 
 TEST(MainMenu, GoingBackFromTheModeMenuChangesNothing) {
-  for (std::optional<std::string> before : {std::optional<std::string>(),
-                                            std::optional<std::string>("letters")}) {
+  for (std::optional<std::string> before :
+       {std::optional<std::string>(), std::optional<std::string>("letters")}) {
     Scene scene;
     FakePlatform& os = scene.rig.os;
     scene.rig.s.gametype = before;
-    const double at = scene.keys(os.clock + 1.0,
-                                 {kReturn, kDown, kDown, kDown, kDown, kReturn});
+    const double at = scene.keys(
+        os.clock + 1.0, {kReturn, kDown, kDown, kDown, kDown, kReturn});
     os.quit(at + 1.0);
     EXPECT_EQ(scene.run(), 0);
     EXPECT_EQ(scene.rig.s.gametype, before);
@@ -160,7 +161,9 @@ TEST(MainMenu, TheArchiveIsReadThroughThePlatformAndRefusedWithOneLine) {
        "sounds.dat: cannot open the sound archive: is a FIFO, not a regular "
        "file"},
       {"not a ZIP",
-       [](FakePlatform& os) { os.files["sounds.dat"] = {'h', 'i'}; },
+       [](FakePlatform& os) {
+         os.files["sounds.dat"] = {'h', 'i'};
+       },
        "sounds.dat: cannot open the sound archive: Not a zip archive"},
   };
   for (const Case& c : cases) {
@@ -222,7 +225,6 @@ TEST(MainMenu, ACloseDuringThanksEndsAtOnceWithoutTheExitSequence) {
   EXPECT_NE(scene.rig.s.zf, nullptr);  // not closed explicitly
 }
 
-
 TEST(MainMenu, RandomHardPlaylastPlaysThatGameAndKeepsTheVolumeAcrossIt) {
   Scene scene;
   FakePlatform& os = scene.rig.os;
@@ -261,14 +263,14 @@ TEST(MainMenu, RandomHardPlaylastPlaysThatGameAndKeepsTheVolumeAcrossIt) {
   EXPECT_DOUBLE_EQ(scene.rig.s.mvol, 51 / 128.0);
 }
 
-
 TEST(GameModes, EachModeBecomesTheGametypeOfTheGameThatFollows) {
   const Names modes = {"arrows", "letters", "numbers", "random"};
   for (size_t i = 0; i < modes.size(); ++i) {
     Rig rig;
     double at = rig.os.clock;
     for (size_t n = 0; n < i; ++n) rig.os.press(at += 0.1, kDown);
-    for (int key : {kReturn, kReturn, kReturn, kEscape}) rig.os.press(at += 0.1, key);
+    for (int key : {kReturn, kReturn, kReturn, kEscape})
+      rig.os.press(at += 0.1, key);
     gamemodes(rig.s);  // Escape leaves the game once it has been announced
     EXPECT_EQ(rig.s.gametype, std::optional<std::string>(modes[i]));
   }

@@ -1,10 +1,11 @@
 // The spoken menu on the scripted platform: moves, ends, volume, timing.
+#include "game/menus/menu.h"
+
 #include <gtest/gtest.h>
 
-#include "game/input/input.h"
-#include "game/menus/menu.h"
-#include "game/sound/play.h"
 #include "game/core/error.h"
+#include "game/input/input.h"
+#include "game/sound/play.h"
 #include "tests/support/packs.h"
 
 namespace zindrel {
@@ -67,9 +68,19 @@ TEST(Menu, MovesWithClicksAndBoingsAtTheEndsWithoutWrapping) {
        {"helpfile", "exit", "exit"},
        {"move", "move"},
        {"boing"}},
-      {"down then up", kThree, {kDown, kUp}, 1, {"helpfile", "play"},
-       {"move", "move"}, {}},
-      {"a single item", {"easy"}, {kUp, kDown}, 1, {"easy", "easy"}, {},
+      {"down then up",
+       kThree,
+       {kDown, kUp},
+       1,
+       {"helpfile", "play"},
+       {"move", "move"},
+       {}},
+      {"a single item",
+       {"easy"},
+       {kUp, kDown},
+       1,
+       {"easy", "easy"},
+       {},
        {"boing", "boing"}},
   };
   for (const Case& c : cases) {
@@ -115,7 +126,8 @@ TEST(Menu, OtherKeysDoNothing) {
   for (int key : {kEscape, kSpace, kLeft, kRight, kKeypadEnter, kTab, 97}) {
     Rig rig;
     EXPECT_EQ(choose(rig, kThree, {kDown, key}), 2) << key;
-    EXPECT_EQ(rig.os.starts.size(), 5u) << key;  // music, intro, move, item, enter
+    EXPECT_EQ(rig.os.starts.size(), 5u)
+        << key;  // music, intro, move, item, enter
     EXPECT_EQ(rig.s.mvol, 0.5) << key;
   }
 }
@@ -131,11 +143,11 @@ TEST(Menu, DAndUStepTheMusicAndKeepWhatTheMixerReportsBack) {
       mvols.push_back(rig.s.mvol);
     }
   };
-  std::vector<int> keys(6, kKeyD);  // the fifth silences, the sixth stays
+  std::vector<int> keys(6, kKeyD);     // the fifth silences, the sixth stays
   keys.insert(keys.end(), 11, kKeyU);  // the tenth finds 0.914 and goes full
   choose(rig, kThree, keys);
 
-  const std::vector<int> expected = {64, 51, 38, 25, 12, 0,  13, 26,
+  const std::vector<int> expected = {64, 51, 38, 25, 12, 0,   13,  26,
                                      39, 52, 65, 78, 91, 104, 117, 128};
   EXPECT_EQ(seen, expected);
   ASSERT_EQ(mvols.size(), expected.size());

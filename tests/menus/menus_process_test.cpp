@@ -77,15 +77,17 @@ std::set<std::string> names_in(const std::string& folder) {
 TEST(MenusProcess, HelpHandsTheOpenerTheReadmePathAsOneArgumentAndRunsNothing) {
   const TempDir root;
   const std::string dir =
-      root.path() + "/it's a \"dir\"; touch INJECTED $(touch INJECTED2) `touch INJECTED3`";
+      root.path() +
+      "/it's a \"dir\"; touch INJECTED $(touch INJECTED2) `touch INJECTED3`";
   std::filesystem::create_directory(dir);
   write_tones(dir);
   const TempDir calls;
   const std::string record = calls.path() + "/calls";
   const TempDir bin = fake_opener(record);
 
-  Outcome out = run_process(ZINDREL_SCRIPTED, dir,
-                            dummy(kHelpThenExit, bin.path() + ":/usr/bin:/bin"), 0, 20);
+  Outcome out =
+      run_process(ZINDREL_SCRIPTED, dir,
+                  dummy(kHelpThenExit, bin.path() + ":/usr/bin:/bin"), 0, 20);
   EXPECT_FALSE(out.timed_out);
   EXPECT_EQ(out.signal, 0);
   EXPECT_EQ(out.status, 0) << out.err;
@@ -101,21 +103,23 @@ TEST(MenusProcess, HelpHandsTheOpenerTheReadmePathAsOneArgumentAndRunsNothing) {
 TEST(MenusProcess, AnOpenerThatCannotStartEndsTheGameWithOneLine) {
   const TempDir dir;
   write_tones(dir.path());
-  Outcome out =
-      run_process(ZINDREL_SCRIPTED, dir.path(), dummy(kHelpThenExit, ""), 0, 20);
+  Outcome out = run_process(ZINDREL_SCRIPTED, dir.path(),
+                            dummy(kHelpThenExit, ""), 0, 20);
   EXPECT_FALSE(out.timed_out);
   EXPECT_EQ(out.signal, 0);
   EXPECT_EQ(out.status, 1);
   EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << out.err;
   EXPECT_NE(out.err.find("xdg-open"), std::string::npos) << out.err;
-  EXPECT_NE(out.err.find(dir.path() + "/readme.txt"), std::string::npos) << out.err;
+  EXPECT_NE(out.err.find(dir.path() + "/readme.txt"), std::string::npos)
+      << out.err;
 }
 
 TEST(MenusProcess, EachFileTheGameOpensIsRefusedUnlessItIsARegularFile) {
   // Space, then Return through play, arrows, easy and playhole; Return cuts
   // the level's announcement short and Return starts the level, whose
   // countdown track is loaded last. Spare Returns, in case a step is slow.
-  const char* to_level = "32@0.2 13@0.4 13@0.6 13@0.8 13@1.0 13@1.4 13@1.8 13@3 13@4";
+  const char* to_level =
+      "32@0.2 13@0.4 13@0.6 13@0.8 13@1.0 13@1.4 13@1.8 13@3 13@4";
   struct File {
     const char* name;
     const char* keys;
@@ -163,8 +167,9 @@ TEST(MenusProcess, EachFileTheGameOpensIsRefusedUnlessItIsARegularFile) {
                                 dummy(file.keys, "/usr/bin:/bin"), 0, 20);
       EXPECT_FALSE(out.timed_out) << what;
       EXPECT_EQ(out.status, 1) << what;
-      const std::string says = (file.name == std::string("readme.txt") ? dir : "") +
-                               file.says + kind.why;
+      const std::string says =
+          (file.name == std::string("readme.txt") ? dir : "") + file.says +
+          kind.why;
       EXPECT_EQ(out.err, "zindrel: " + says + "\n") << what;
     }
   }

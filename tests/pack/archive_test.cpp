@@ -1,19 +1,20 @@
 // Reading the sound archive: the bound on entry sizes, damaged directories
 // and the entry list.
+#include "game/pack/archive.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "game/pack/archive.h"
+#include "game/core/error.h"
 #include "game/pack/inflate.h"
-#include "tools/pack.h"
 #include "game/pack/load_sound.h"
 #include "game/pack/recordings.h"
-#include "game/core/error.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
+#include "tools/pack.h"
 
 namespace zindrel {
 namespace {
@@ -39,27 +40,31 @@ TEST(Archive, AnEntryInflatesUpToTheBoundAndNoFurther) {
     const std::vector<std::uint8_t> zeros(size, 0);
     auto archive = Archive::open_bytes(
         store_zip({{"bomb.dat", deflate_zlib(zeros)}}), "sounds.dat");
-    const std::string what =
-        testing::error_of([&] { EXPECT_EQ(load_sound(*archive, "bomb"), zeros); });
+    const std::string what = testing::error_of(
+        [&] { EXPECT_EQ(load_sound(*archive, "bomb"), zeros); });
     if (size <= kMaxEntryBytes) {
       EXPECT_EQ(what, "(no error was thrown)");
     } else {
-      EXPECT_EQ(what, "sounds.dat: entry bomb.dat: inflates past any sane size");
+      EXPECT_EQ(what,
+                "sounds.dat: entry bomb.dat: inflates past any sane size");
     }
   }
 }
 
 TEST(Archive, AnEntryMarkedZip64WithoutItsFieldIsCalledSo) {
-  std::vector<std::uint8_t> bytes = store_zip({{"intro.dat", deflate_zlib(std::vector<std::uint8_t>{1, 2, 3})}});
+  std::vector<std::uint8_t> bytes = store_zip(
+      {{"intro.dat", deflate_zlib(std::vector<std::uint8_t>{1, 2, 3})}});
   // The uncompressed size in the central directory's entry header.
   const std::vector<std::uint8_t> central = {'P', 'K', 1, 2};
-  auto at = std::search(bytes.begin(), bytes.end(), central.begin(), central.end());
+  auto at =
+      std::search(bytes.begin(), bytes.end(), central.begin(), central.end());
   ASSERT_NE(at, bytes.end());
   std::fill(at + 24, at + 28, 0xff);
-  EXPECT_THAT(testing::error_of([&] { Archive::open_bytes(bytes, "sounds.dat"); }),
-              HasSubstr("sounds.dat: cannot open the sound archive: an entry "
-                        "gives its size or place as 0xFFFFFFFF but has no "
-                        "zip64 field"));
+  EXPECT_THAT(
+      testing::error_of([&] { Archive::open_bytes(bytes, "sounds.dat"); }),
+      HasSubstr("sounds.dat: cannot open the sound archive: an entry "
+                "gives its size or place as 0xFFFFFFFF but has no "
+                "zip64 field"));
 }
 
 TEST(Inflate, HoldsToALimitBelowItsFirstBuffer) {

@@ -1,7 +1,7 @@
 // The number-word rule: a number as the recordings that speak it.
-#include <gtest/gtest.h>
-
 #include "game/pack/number_words.h"
+
+#include <gtest/gtest.h>
 
 namespace zindrel {
 namespace {
@@ -30,8 +30,9 @@ TEST(GetNumbers, SpeaksEachNumberInItsWords) {
       {1005, {"1", "thousand", "and", "5"}},
       {2300, {"2", "thousand", "3", "hundred"}},
       {12019, {"12", "thousand", "and", "19"}},
-      {999999, {"9", "hundred", "and", "90", "9", "thousand", "9", "hundred",
-                "and", "90", "9"}},
+      {999999,
+       {"9", "hundred", "and", "90", "9", "thousand", "9", "hundred", "and",
+        "90", "9"}},
       {-3, {"-3"}},
       {-250, {"-250"}},
       {1000000, {"1000000"}},
@@ -77,9 +78,9 @@ TEST(GetNumbers, APackWithWholeNumbersSaysEachAsOneWord) {
 
 TEST(GetNumbers, WholeNumbersAreTheEntriesFrom21To99AndHundred) {
   const std::vector<std::string> entries = {
-      "45.dat", "21.dat", "99.dat", "100.dat", "enter.dat", "7.dat",
-      "20.dat", "30.dat", "101.dat", "045.dat", "4x.dat", "45.ogg", "-45.dat",
-      "+45.dat", " 45.dat", ".dat", "45"};
+      "45.dat",  "21.dat",  "99.dat",  "100.dat", "enter.dat", "7.dat",
+      "20.dat",  "30.dat",  "101.dat", "045.dat", "4x.dat",    "45.ogg",
+      "-45.dat", "+45.dat", " 45.dat", ".dat",    "45"};
   EXPECT_EQ(whole_numbers(entries), (std::set<int>{21, 45, 99, 100}));
 }
 

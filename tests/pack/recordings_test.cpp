@@ -1,4 +1,6 @@
 // The table of recordings against the rules it speaks of.
+#include "game/pack/recordings.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include <map>
 
 #include "game/pack/answer_keys.h"
-#include "game/pack/recordings.h"
 
 namespace zindrel {
 namespace {
@@ -35,12 +36,9 @@ TEST(Recordings, TellPackMakersTheFiguresTheGameHoldsThemTo) {
   EXPECT_EQ(limited["menumusic"].min_seconds, 20);
   EXPECT_EQ(limited["menumusic"].max_seconds, 40);
   const std::pair<const char*, const char*> said[] = {
-      {"enter", "shorter than 150 ms"},
-      {"menumusic", "20 to 40 seconds"},
-      {"easy", "100 seconds"},
-      {"normal", "80 seconds"},
-      {"hard", "60 seconds"},
-      {"random", "all 47 keys"},
+      {"enter", "shorter than 150 ms"}, {"menumusic", "20 to 40 seconds"},
+      {"easy", "100 seconds"},          {"normal", "80 seconds"},
+      {"hard", "60 seconds"},           {"random", "all 47 keys"},
       {"win", "won at level 20"}};
   for (const auto& [name, words] : said) {
     ASSERT_NE(find_recording(name), nullptr) << name;

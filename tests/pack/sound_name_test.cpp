@@ -1,7 +1,7 @@
 // From a sound's name to its archive entry.
-#include <gtest/gtest.h>
-
 #include "game/pack/sound_name.h"
+
+#include <gtest/gtest.h>
 
 namespace zindrel {
 namespace {
@@ -31,9 +31,11 @@ TEST(BaseName, UndoesTheRuleForTheArchivesOwnEntries) {
     EXPECT_EQ(base_name(entry_name(base)), base);
   }
   // Names that are no recording's entry give nothing to look up.
-  const std::pair<const char*, const char*> cases[] = {
-      {"readme.txt", ""}, {".dat", ""}, {"intro.dat.bak", ""},
-      {"x.ogg.dat", "x.ogg"}, {"../x.dat", "../x"}};
+  const std::pair<const char*, const char*> cases[] = {{"readme.txt", ""},
+                                                       {".dat", ""},
+                                                       {"intro.dat.bak", ""},
+                                                       {"x.ogg.dat", "x.ogg"},
+                                                       {"../x.dat", "../x"}};
   for (const auto& [entry, base] : cases) {
     EXPECT_EQ(base_name(entry), base) << entry;
   }

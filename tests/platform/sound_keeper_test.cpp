@@ -178,10 +178,10 @@ TEST_F(Keeper, WhatTheGameStartsWhileTheOutputIsLostSoundsWhenItReturns) {
   keeper.halt_music();
   mixer.is_lost = true;
   pass(1.0);
-  EXPECT_EQ(calls_since(halted),
-            (std::vector<std::string>{"halt music", "close", "open",
-                                      "start 1 menumusic x21",
-                                      "load countdown"}));
+  EXPECT_EQ(
+      calls_since(halted),
+      (std::vector<std::string>{"halt music", "close", "open",
+                                "start 1 menumusic x21", "load countdown"}));
 }
 
 TEST_F(Keeper, ASoundThatCannotStartLeavesNothingToPutBack) {
@@ -191,8 +191,7 @@ TEST_F(Keeper, ASoundThatCannotStartLeavesNothingToPutBack) {
   mixer.is_lost = true;
   const std::size_t before = mixer.calls.size();
   pass(1.0);
-  EXPECT_EQ(calls_since(before),
-            (std::vector<std::string>{"close", "open"}));
+  EXPECT_EQ(calls_since(before), (std::vector<std::string>{"close", "open"}));
 }
 
 }  // namespace

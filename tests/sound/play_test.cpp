@@ -1,10 +1,11 @@
 // play on the scripted platform: channels, repeats, gains and the wait.
+#include "game/sound/play.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "game/input/input.h"
-#include "game/sound/play.h"
 #include "game/core/error.h"
+#include "game/input/input.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
 
@@ -67,7 +68,8 @@ TEST(Play, WaitOnALoopLastsAllTwentyOnePlays) {
 TEST(Play, WaitEndsTheProcessOnAClose) {
   Rig rig({{"thanks", 2.0}});
   rig.os.quit(rig.os.clock + 0.5);
-  EXPECT_THROW(play(rig.s, "thanks", 4, Repeat::once, Wait::until_silent), Exit);
+  EXPECT_THROW(play(rig.s, "thanks", 4, Repeat::once, Wait::until_silent),
+               Exit);
   EXPECT_LT(rig.os.clock, rig.os.starts[0].time + 0.52);
 }
 
@@ -77,7 +79,8 @@ TEST(Play, ANewSoundCutsOffTheOldOneWhichIsReleased) {
   play(rig.s, "wrong", 4, Repeat::once, Wait::none);
   EXPECT_EQ(rig.os.channel[4].sound, "wrong");
   EXPECT_EQ(rig.os.released, 1);
-  play(rig.s, "enter", 3, Repeat::once, Wait::until_silent);  // waited for: released once it ends
+  play(rig.s, "enter", 3, Repeat::once,
+       Wait::until_silent);  // waited for: released once it ends
   EXPECT_EQ(rig.os.released, 2);
 }
 
@@ -94,9 +97,10 @@ TEST(Play, RefusesWhatItCannotPlay) {
   };
   for (const Case& c : cases) {
     Rig rig;
-    EXPECT_THAT(
-        testing::error_of([&] { play(rig.s, c.sound, c.channel, Repeat::once, Wait::none); }),
-        HasSubstr(c.message));
+    EXPECT_THAT(testing::error_of([&] {
+                  play(rig.s, c.sound, c.channel, Repeat::once, Wait::none);
+                }),
+                HasSubstr(c.message));
     EXPECT_TRUE(rig.os.starts.empty());
   }
   Rig closed;

@@ -5,14 +5,14 @@
 
 #include <chrono>
 
-#include "game/platform/sdl/sdl_platform.h"
-#include "tools/pack.h"
-#include "game/pack/load_sound.h"
-#include "game/sound/play.h"
 #include "game/core/error.h"
 #include "game/core/facts.h"
+#include "game/pack/load_sound.h"
+#include "game/platform/sdl/sdl_platform.h"
+#include "game/sound/play.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
+#include "tools/pack.h"
 
 namespace zindrel {
 namespace {
@@ -31,7 +31,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 double thread_seconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+  return static_cast<double>(now.tv_sec) +
+         static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 class SdlPlay : public ::testing::Test {
@@ -81,31 +82,35 @@ TEST_F(SdlPlay, ALoopedSoundKeepsItsChannelBusyForTwentyOnePlays) {
 }
 
 TEST_F(SdlPlay, ReplacingASoundManyTimesIsSafe) {
-  for (int i = 0; i < 300; ++i) play(s, i % 2 ? "tone" : "blip", 2, Repeat::once, Wait::none);
+  for (int i = 0; i < 300; ++i)
+    play(s, i % 2 ? "tone" : "blip", 2, Repeat::once, Wait::none);
   EXPECT_TRUE(sdl.playing(2));
   sdl.halt(2);
   EXPECT_FALSE(sdl.playing(2));
 }
 
 TEST_F(SdlPlay, BytesThatAreNotAudioAreRefusedWithTheEntryName) {
-  EXPECT_THAT(testing::error_of([&] { play(s, "noise", 4, Repeat::once, Wait::none); }),
-              HasSubstr("noise.dat: cannot decode"));
+  EXPECT_THAT(
+      testing::error_of([&] { play(s, "noise", 4, Repeat::once, Wait::none); }),
+      HasSubstr("noise.dat: cannot decode"));
 }
 
 TEST_F(SdlPlay, ARecordingWithoutSamplesIsSilenceThatEndsAtOnce) {
   play(s, "tone", 4, Repeat::once, Wait::none);
   const auto start = std::chrono::steady_clock::now();
-  play(s, "silent", 4, Repeat::looped, Wait::until_silent);  // looped and waited for: still at once
+  play(s, "silent", 4, Repeat::looped,
+       Wait::until_silent);  // looped and waited for: still at once
   EXPECT_LT(seconds_since(start), 0.1);
   EXPECT_FALSE(sdl.playing(4));  // and it cut the tone off
 }
 
 TEST_F(SdlPlay, ACutRecordingIsRefusedAsIncompleteWithTheEntryName) {
   for (const char* cut : {"cut-in-headers", "cut-in-audio"}) {
-    EXPECT_EQ(testing::error_of([&] { play(s, cut, 4, Repeat::once, Wait::none); }),
-              std::string("sounds.dat: entry ") + cut +
-                  ".dat: the recording is incomplete: its Ogg stream is cut "
-                  "short");
+    EXPECT_EQ(
+        testing::error_of([&] { play(s, cut, 4, Repeat::once, Wait::none); }),
+        std::string("sounds.dat: entry ") + cut +
+            ".dat: the recording is incomplete: its Ogg stream is cut "
+            "short");
   }
 }
 
@@ -124,7 +129,8 @@ TEST_F(SdlPlay, TheWorstEntryUnderTheBoundPlaysSoonAndOnePastItIsRefused) {
   play(s, "padded", 4, Repeat::once, Wait::none);
   EXPECT_LT(thread_seconds() - start, 1.0);
   EXPECT_TRUE(sdl.playing(4));
-  EXPECT_EQ(testing::error_of([&] { play(s, "overlong", 4, Repeat::once, Wait::none); }),
+  EXPECT_EQ(testing::error_of(
+                [&] { play(s, "overlong", 4, Repeat::once, Wait::none); }),
             "sounds.dat: entry overlong.dat: inflates past any sane size");
 }
 

@@ -1,8 +1,9 @@
 // Spoken numbers and interruptible sound lists on the scripted platform.
+#include "game/sound/sequence.h"
+
 #include <gtest/gtest.h>
 
 #include "game/input/input.h"
-#include "game/sound/sequence.h"
 #include "tests/support/packs.h"
 
 namespace zindrel {
@@ -80,7 +81,8 @@ TEST_F(Sequence, OtherKeysPlayOnAndStayRecorded) {
 }
 
 TEST(PlayNumbers, WaitsForEachWordOnChannelThreeAndCannotBeStopped) {
-  Rig rig({{"and", 0.5}});  // an optional recording: only numbers above 100 use it
+  Rig rig(
+      {{"and", 0.5}});  // an optional recording: only numbers above 100 use it
   rig.os.press(rig.os.clock + 0.2, kReturn);
   playnumbers(rig.s, 345);
   EXPECT_EQ(rig.os.heard(3), (Words{"3", "hundred", "and", "40", "5"}));

@@ -1,4 +1,6 @@
 // The built program as a process: how it ends, on good and bad input.
+#include "tests/support/process.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -6,10 +8,9 @@
 #include <filesystem>
 
 #include "game/pack/inflate.h"
-#include "tools/pack.h"
 #include "tests/support/packs.h"
-#include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tools/pack.h"
 
 namespace zindrel {
 namespace {
@@ -72,10 +73,12 @@ TEST(Process, WithNoDisplayAndNoDriverNamedItRefusesAWindowThatGetsNoKeys) {
                                             {"DISPLAY", ""},
                                             {"WAYLAND_DISPLAY", ""},
                                             {"XDG_RUNTIME_DIR", dir.path()}};
-  expect_clean_failure(run_in(dir.path(), env),
-                       "zindrel: cannot open the window, which takes the game's keys: no display "
-                       "to show it on; start Zindrel from a desktop session (or set DISPLAY)\n",
-                       "no display");
+  expect_clean_failure(
+      run_in(dir.path(), env),
+      "zindrel: cannot open the window, which takes the game's keys: no "
+      "display "
+      "to show it on; start Zindrel from a desktop session (or set DISPLAY)\n",
+      "no display");
 }
 
 TEST(Process, WithoutASoundDeviceItFailsBeforeAnyWindow) {
@@ -122,7 +125,10 @@ TEST(Process, ABadArchiveEndsItWithOneLineThatSaysWhatIsWrong) {
     const char* says;
   };
   const Case cases[] = {
-      {"not a ZIP", [](auto p) { write_file(p, {'h', 'e', 'l', 'l', 'o'}); },
+      {"not a ZIP",
+       [](auto p) {
+         write_file(p, {'h', 'e', 'l', 'l', 'o'});
+       },
        "sounds.dat: cannot open the sound archive"},
       {"empty file", [](auto p) { write_file(p, {}); }, "sounds.dat"},
       {"truncated archive",
@@ -141,7 +147,10 @@ TEST(Process, ABadArchiveEndsItWithOneLineThatSaysWhatIsWrong) {
       {"a symlink loop",
        [](auto p) { std::filesystem::create_symlink("sounds.dat", p); },
        "sounds.dat: cannot open the sound archive: is a symlink loop"},
-      {"missing entry", [&](auto p) { write_pack(p, {{"outro", tone()}}); },
+      {"missing entry",
+       [&](auto p) {
+         write_pack(p, {{"outro", tone()}});
+       },
        "entry intro.dat: not in the archive"},
       {"CRC mismatch",
        [&](auto p) {
@@ -160,13 +169,19 @@ TEST(Process, ABadArchiveEndsItWithOneLineThatSaysWhatIsWrong) {
        },
        "entry intro.dat: is encrypted"},
       {"not a zlib stream",
-       [&](auto p) { write_file(p, store_zip({{"intro.dat", tone()}})); },
+       [&](auto p) {
+         write_file(p, store_zip({{"intro.dat", tone()}}));
+       },
        "entry intro.dat: is not a valid zlib stream"},
       {"truncated zlib stream",
-       [&](auto p) { write_file(p, store_zip({{"intro.dat", cut}})); },
+       [&](auto p) {
+         write_file(p, store_zip({{"intro.dat", cut}}));
+       },
        "entry intro.dat: zlib stream is truncated"},
       {"wrong Adler-32",
-       [&](auto p) { write_file(p, store_zip({{"intro.dat", wrong_check}})); },
+       [&](auto p) {
+         write_file(p, store_zip({{"intro.dat", wrong_check}}));
+       },
        "entry intro.dat: is not a valid zlib stream"},
       {"not audio",
        [&](auto p) {

@@ -27,9 +27,9 @@ void FakePlatform::quit(double at) { post(at, {kQuitEvent, 0}); }
 
 void FakePlatform::post(double at, Event event) {
   // Stable: events at the same moment keep the order they were queued in.
-  auto it = std::upper_bound(
-      queue_.begin(), queue_.end(), at,
-      [](double t, const Queued& q) { return t < q.at; });
+  auto it =
+      std::upper_bound(queue_.begin(), queue_.end(), at,
+                       [](double t, const Queued& q) { return t < q.at; });
   queue_.insert(it, {at, event});
 }
 
@@ -170,9 +170,7 @@ void FakePlatform::halt_music() {
   music.active = false;
 }
 
-void FakePlatform::wait(double deadline, int ch) {
-  block(deadline, ch, false);
-}
+void FakePlatform::wait(double deadline, int ch) { block(deadline, ch, false); }
 
 bool FakePlatform::wait_for_quit(double deadline) {
   return block(deadline, kNoChannel, true);
@@ -188,8 +186,8 @@ bool FakePlatform::block(double deadline, int ch, bool only_quit) {
   if (next != queue_.end()) until = std::min(until, next->at);
   if (ch != kNoChannel) {
     const Channel& c = channel[ch];
-    until = std::min(until, sounding(c) ? c.start + c.length * (c.repeats + 1)
-                                        : clock);
+    until = std::min(
+        until, sounding(c) ? c.start + c.length * (c.repeats + 1) : clock);
   }
   if (until > clock) {
     if (std::isinf(until)) throw WaitsForever{};

@@ -4,13 +4,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "tools/pack.h"
 #include "game/pack/recordings.h"
+#include "tools/pack.h"
 
 namespace zindrel::testing {
 
-std::vector<std::uint8_t> fake_pack(const std::map<std::string, double>& lengths,
-                                    double length) {
+std::vector<std::uint8_t> fake_pack(
+    const std::map<std::string, double>& lengths, double length) {
   Entries sounds;
   for (std::string_view base : needed_recordings()) {
     sounds[std::string(base)] = fake_sound(std::string(base), length);
@@ -47,7 +47,8 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+void write_file(const std::string& path,
+                const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));

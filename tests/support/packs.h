@@ -14,8 +14,8 @@ namespace zindrel::testing {
 // A sound archive, in memory, holding a fake recording for every recording
 // the game needs, each `length` seconds long unless `lengths` says
 // otherwise.
-std::vector<std::uint8_t> fake_pack(const std::map<std::string, double>& lengths = {},
-                                    double length = 0.5);
+std::vector<std::uint8_t> fake_pack(
+    const std::map<std::string, double>& lengths = {}, double length = 0.5);
 
 // Writes a sound archive at `path` in which every recording the game needs is
 // the real recording `tone`, a file of tests/fixtures, except those that
@@ -28,7 +28,8 @@ std::string fixture_path(const std::string& name);
 std::vector<std::uint8_t> fixture(const std::string& name);
 
 std::vector<std::uint8_t> read_file(const std::string& path);
-void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
+void write_file(const std::string& path,
+                const std::vector<std::uint8_t>& bytes);
 
 // The game's state on a fake platform whose folder holds a fake pack as
 // "sounds.dat" (open in s.zf) and a countdown track.

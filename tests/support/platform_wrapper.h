@@ -25,7 +25,9 @@ class PlatformWrapper : public Platform {
                   int repeats) override {
     inner_.play_sound(ch, data, repeats);
   }
-  void set_panning(int ch, int l, int r) override { inner_.set_panning(ch, l, r); }
+  void set_panning(int ch, int l, int r) override {
+    inner_.set_panning(ch, l, r);
+  }
   void set_volume(int ch, int v) override { inner_.set_volume(ch, v); }
   int volume(int ch) override { return inner_.volume(ch); }
   bool playing(int ch) override { return inner_.playing(ch); }
@@ -40,7 +42,9 @@ class PlatformWrapper : public Platform {
   }
   double now() override { return inner_.now(); }
   int random(int low, int high) override { return inner_.random(low, high); }
-  std::string working_directory() override { return inner_.working_directory(); }
+  std::string working_directory() override {
+    return inner_.working_directory();
+  }
   void open_document(const std::string& p) override { inner_.open_document(p); }
   std::vector<std::uint8_t> read_file(const std::string& p,
                                       std::uint64_t limit) override {

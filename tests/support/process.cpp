@@ -19,7 +19,8 @@ Outcome run_process(const std::string& program, const std::string& folder,
                     const std::vector<std::string>& args,
                     const std::function<void(int)>& before_term) {
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : args)
+    argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   int err[2];
   if (pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -31,7 +32,8 @@ Outcome run_process(const std::string& program, const std::string& folder,
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     if (chdir(folder.c_str()) != 0) _exit(126);
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+    for (const auto& [name, value] : env)
+      setenv(name.c_str(), value.c_str(), 1);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -42,7 +44,8 @@ Outcome run_process(const std::string& program, const std::string& folder,
   bool termed = false, open = true;
   int status = 0;
   while (true) {
-    double elapsed = std::chrono::duration<double>(clock::now() - start).count();
+    double elapsed =
+        std::chrono::duration<double>(clock::now() - start).count();
     if (term_after > 0 && !termed && elapsed >= term_after) {
       if (before_term) before_term(pid);
       kill(pid, SIGTERM);
@@ -57,8 +60,10 @@ Outcome run_process(const std::string& program, const std::string& folder,
       if (poll(&p, 1, 10) > 0) {
         char buffer[4096];
         ssize_t n = read(err[0], buffer, sizeof buffer);
-        if (n > 0) outcome.err.append(buffer, static_cast<size_t>(n));
-        else open = false;
+        if (n > 0)
+          outcome.err.append(buffer, static_cast<size_t>(n));
+        else
+          open = false;
       }
     } else {
       usleep(10000);

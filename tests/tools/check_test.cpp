@@ -14,8 +14,8 @@
 #include "tests/tools/lines.h"
 #include "tests/tools/tone.h"
 #include "tools/commands.h"
-#include "tools/pack.h"
 #include "tools/measure.h"
+#include "tools/pack.h"
 #include "tools/wording.h"
 
 namespace zindrel {
@@ -38,8 +38,8 @@ TEST(Measure, WeighsRecordingsAsTheGamePlaysThem) {
     double loudness, lead_ms;
   } cases[] = {
       {{}, sine, 0},
-      {{.channels = 2}, sine, 0},             // stereo, heard as loud as mono
-      {{.seconds = 0.2}, sine, 0},            // shorter than one gating block
+      {{.channels = 2}, sine, 0},   // stereo, heard as loud as mono
+      {{.seconds = 0.2}, sine, 0},  // shorter than one gating block
       {{.level = -32}, sine - 12, 0},
       {{.lead = 0.05}, sine, 50},
       {{.rate = 22050, .channels = 3}, sine + 1.8, 0},  // L, R and centre
@@ -49,11 +49,15 @@ TEST(Measure, WeighsRecordingsAsTheGamePlaysThem) {
     EXPECT_EQ(f.rate, c.tone.rate);
     EXPECT_EQ(f.channels, c.tone.channels);
     EXPECT_NEAR(f.seconds, c.tone.seconds + c.tone.lead, 0.01);
-    EXPECT_NEAR(f.loudness, c.loudness, 0.3) << c.tone.channels << " " << c.tone.seconds;
+    EXPECT_NEAR(f.loudness, c.loudness, 0.3)
+        << c.tone.channels << " " << c.tone.seconds;
     EXPECT_NEAR(f.lead * 1000, c.lead_ms, 3.0);
   }
-  EXPECT_EQ(measure(ogg_tone({.level = -90})).loudness, -std::numeric_limits<double>::infinity());
-  EXPECT_EQ(testing::error_of([] { measure(std::vector<std::uint8_t>{'O', 'g', 'g', 'S'}); }),
+  EXPECT_EQ(measure(ogg_tone({.level = -90})).loudness,
+            -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(testing::error_of([] {
+              measure(std::vector<std::uint8_t>{'O', 'g', 'g', 'S'});
+            }),
             "cannot decode the sound: not an Ogg Vorbis file");
 }
 
@@ -68,11 +72,14 @@ struct CheckCase {
   std::map<std::string, Sound> changes;  // replaced or added recordings
   std::vector<std::string> removed;
   int status;
-  Lines lines;  // patterns each output line but the summary must match, in order
+  Lines
+      lines;  // patterns each output line but the summary must match, in order
 };
 
 Sound tone(Tone t) { return {t, {}}; }
-Sound bytes(const std::string& text) { return {{}, {text.begin(), text.end()}}; }
+Sound bytes(const std::string& text) {
+  return {{}, {text.begin(), text.end()}};
+}
 
 // 44 bytes of header and a tenth of a second of silence: a sound the
 // game's mixer plays, but not Ogg Vorbis.
@@ -82,13 +89,23 @@ std::vector<std::uint8_t> wav() {
     for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(s[i]));
   };
   auto number = [&w](std::uint32_t n, int size) {
-    for (int i = 0; i < size; ++i) w.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
+    for (int i = 0; i < size; ++i)
+      w.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
   };
   const std::uint32_t data = 8820;
-  text("RIFF"); number(36 + data, 4); text("WAVE");
-  text("fmt "); number(16, 4); number(1, 2); number(1, 2); number(44100, 4);
-  number(88200, 4); number(2, 2); number(16, 2);
-  text("data"); number(data, 4);
+  text("RIFF");
+  number(36 + data, 4);
+  text("WAVE");
+  text("fmt ");
+  number(16, 4);
+  number(1, 2);
+  number(1, 2);
+  number(44100, 4);
+  number(88200, 4);
+  number(2, 2);
+  number(16, 2);
+  text("data");
+  number(data, 4);
   w.resize(w.size() + data, 0);
   return w;
 }
@@ -101,50 +118,72 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
   const CheckCase cases[] = {
       {"every recording the game needs, no optional one", {}, {}, 0, {}},
       {"optional ones too",
-       {{"and", tone({})}, {"thousand", tone({})}, {"45", tone({})}, {"100", tone({})}},
-       {}, 0, {}},
+       {{"and", tone({})},
+        {"thousand", tone({})},
+        {"45", tone({})},
+        {"100", tone({})}},
+       {},
+       0,
+       {}},
       {"missing recordings, named by file with their words",
-       {}, {"play", "7", "menumusic"}, 1,
+       {},
+       {"play", "7", "menumusic"},
+       1,
        {R"(menumusic\.ogg: missing\. Music looped under every menu; .*)",
         R"(play\.ogg: missing, saying "Play"\. The main menu's item that starts a game\.)",
         R"(7\.ogg: missing, saying "seven"\. The number 7, said in level announcements, and the name of the 7 key\.)"}},
       {"damaged, undecodable and unknown entries",
-       {{"c", bytes("not a sound")}, {"d", {{}, wav()}}, {"extra", tone({})},
-        {"Play", tone({})}, {"045", tone({})}},
-       {}, 1,
+       {{"c", bytes("not a sound")},
+        {"d", {{}, wav()}},
+        {"extra", tone({})},
+        {"Play", tone({})},
+        {"045", tone({})}},
+       {},
+       1,
        {R"(c\.ogg: .*cannot decode the sound.*)",
         R"(d\.ogg: cannot decode the sound: not an Ogg Vorbis file)",
         R"(entry 045\.dat: not a recording the game plays, so the game never reads it)",
         R"(entry Play\.dat: not a recording the game plays, .*)",
         R"(entry extra\.dat: not a recording the game plays, .*)"}},
       {"formats the game plays badly",
-       {{"exit", tone({.rate = 22050})}, {"arrows", tone({.rate = 48000, .channels = 2})},
-        {"menumusic", tone({.channels = 3})}, {"win", tone({.channels = 2})}},
-       {}, 0,
+       {{"exit", tone({.rate = 22050})},
+        {"arrows", tone({.rate = 48000, .channels = 2})},
+        {"menumusic", tone({.channels = 3})},
+        {"win", tone({.channels = 2})}},
+       {},
+       0,
        {R"(menumusic\.ogg: warning: 3 channels: the game plays in stereo, so make it mono or stereo)",
         R"(exit\.ogg: warning: sample rate 22050 Hz, not the game's 44100 Hz: record or convert it at 44100 Hz)",
         R"(arrows\.ogg: warning: sample rate 48000 Hz, .*)"}},
       {"speech far off the pack's own loudness; other sounds may differ",
-       {{"play", tone({.level = -32})}, {"b", tone({.level = -12})},
-        {"c", tone({.level = -25})}, {"d", tone({.level = -15})},
-        {"e", tone({.level = -90})}, {"menumusic", tone({.level = -40})},
+       {{"play", tone({.level = -32})},
+        {"b", tone({.level = -12})},
+        {"c", tone({.level = -25})},
+        {"d", tone({.level = -15})},
+        {"e", tone({.level = -90})},
+        {"menumusic", tone({.level = -40})},
         {"move", tone({.level = -3})}},
-       {}, 0,
+       {},
+       0,
        {R"(play\.ogg: warning: loudness -\d\d\.\d LUFS, 1[12]\.\d LU quieter than the pack's median speech \(-\d\d\.\d LUFS\): match it to the rest)",
         R"(b\.ogg: warning: loudness -\d\d?\.\d LUFS, [78]\.\d LU louder than .*)",
         R"(e\.ogg: warning: silent: nothing in it reaches the loudness meter)",
         R"(e\.ogg: warning: 500 ms of leading silence.*)"}},
       {"silence before speech and prompts, not before music",
-       {{"a", tone({.lead = 0.05})}, {"move", tone({.lead = 0.03})},
-        {"levelup", tone({.lead = 0.2})}, {"b", tone({.lead = 0.004})}},
-       {}, 0,
+       {{"a", tone({.lead = 0.05})},
+        {"move", tone({.lead = 0.03})},
+        {"levelup", tone({.lead = 0.2})},
+        {"b", tone({.lead = 0.004})}},
+       {},
+       0,
        {R"(move\.ogg: warning: [345]\d ms of leading silence: .*)",
         R"(a\.ogg: warning: [45]\d ms of leading silence: the game plays it straight after a key or the recording before, so trim it to under 10 ms)"}},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::map<std::string, std::vector<std::uint8_t>> sounds;
-    for (std::string_view name : needed_recordings()) sounds[std::string(name)] = plain;
+    for (std::string_view name : needed_recordings())
+      sounds[std::string(name)] = plain;
     for (const std::string& name : c.removed) sounds.erase(name);
     for (const auto& [name, sound] : c.changes) {
       sounds[name] = sound.bytes.empty() ? ogg_tone(sound.tone) : sound.bytes;
@@ -170,7 +209,8 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
       if (row.starts_with("#")) continue;
       std::istringstream in(row);
       Lines fields;
-      for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+      for (std::string field; std::getline(in, field, '\t');)
+        fields.push_back(field);
       ASSERT_GE(fields.size(), 3u) << row;
       if (fields[0] == "figures") {
         ASSERT_EQ(fields.size(), 8u) << row;
@@ -191,19 +231,27 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
       ASSERT_EQ(row.size(), 8u) << name;
       EXPECT_EQ(row[3], std::to_string(sound.tone.rate)) << name;
       EXPECT_EQ(row[4], std::to_string(sound.tone.channels)) << name;
-      if (sound.tone.level > kSilenceDb) {  // a quieter one is silence throughout
+      if (sound.tone.level >
+          kSilenceDb) {  // a quieter one is silence throughout
         EXPECT_NEAR(std::stod(row[7]), sound.tone.lead * 1000, 5.0) << name;
       }
     }
 
-    const std::size_t warnings = static_cast<std::size_t>(std::count_if(
-        lines.begin(), lines.end(),
-        [](const std::string& l) { return l.find(": warning: ") != std::string::npos; }));
-    const std::string tally = std::to_string(warnings) + " warning" + (warnings == 1 ? "" : "s");
+    const std::size_t warnings = static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+          return l.find(": warning: ") != std::string::npos;
+        }));
+    const std::string tally =
+        std::to_string(warnings) + " warning" + (warnings == 1 ? "" : "s");
     EXPECT_EQ(summary, c.status == 0
-                           ? p + ": all 101 recordings the game needs are present and playable (" +
-                                 std::to_string(sounds.size()) + " recordings in all), " + tally
-                           : p + ": " + std::to_string(lines.size() - warnings) + " faults, " + tally);
+                           ? p +
+                                 ": all 101 recordings the game needs are "
+                                 "present and playable (" +
+                                 std::to_string(sounds.size()) +
+                                 " recordings in all), " + tally
+                           : p + ": " +
+                                 std::to_string(lines.size() - warnings) +
+                                 " faults, " + tally);
   }
 }
 

@@ -28,14 +28,16 @@ using testing::lines_of;
 TEST(WordingTable, ReadsRowsAndPassesOverCommentsAndSettings) {
   const Wording words = read_wording(
       "# a comment\n"
-      "voice\tflite\trms\n"           // a setting: not a kind of recording
+      "voice\tflite\trms\n"  // a setting: not a kind of recording
       "rate: 44100\n"
       "\n"
-      "play\tspeech\tJugar\r\n"       // written on another system
+      "play\tspeech\tJugar\r\n"            // written on another system
       "win\tmix\tYou win!\textra\tmore\n"  // columns after the words
       "\tspeech\tno name\n"
-      "exit\tspeech\tSalir");         // no newline at the end
-  EXPECT_EQ(words, (Wording{{"play", "Jugar"}, {"win", "You win!"}, {"exit", "Salir"}}));
+      "exit\tspeech\tSalir");  // no newline at the end
+  EXPECT_EQ(
+      words,
+      (Wording{{"play", "Jugar"}, {"win", "You win!"}, {"exit", "Salir"}}));
   // The words as heard: a fourth column where the words are spelled for
   // the voice, the words themselves elsewhere.
   EXPECT_EQ(read_heard("d\tspeech\tdee\tD\nplay\tspeech\tPlay\n"),
@@ -55,7 +57,8 @@ Lines fields_of(const std::string& line) {
   return fields;
 }
 
-TEST(SoundpackList, NamesEveryRecordingOnceWithWhatAPlayerHearsAndASentenceOfPurpose) {
+TEST(SoundpackList,
+     NamesEveryRecordingOnceWithWhatAPlayerHearsAndASentenceOfPurpose) {
   std::ostringstream out;
   list(shipped_wording(), out);
   const Lines lines = lines_of(out.str());
@@ -72,7 +75,8 @@ TEST(SoundpackList, NamesEveryRecordingOnceWithWhatAPlayerHearsAndASentenceOfPur
     // The shipped table words, or lets the game word, every recording.
     EXPECT_NE(fields[1], "(not in the wording table)") << lines[i];
     const std::string& purpose = fields[2];
-    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(purpose[0])) && purpose.ends_with('.'))
+    EXPECT_TRUE(std::isupper(static_cast<unsigned char>(purpose[0])) &&
+                purpose.ends_with('.'))
         << "not a sentence: " << lines[i];
     EXPECT_EQ(purpose.starts_with("Optional. "), r.optional) << lines[i];
   }
@@ -120,19 +124,22 @@ TEST(SoundpackList, TellsScriptsTheGamesRulesRowByRow) {
       {"number", "45", "40 5", "45"},
       {"number", "100", "1 hundred", "100"},
       {"announcement",
-       "thisislevel {level} youhave {seconds} seconds therewillbe {items} items inthissequence"},
+       "thisislevel {level} youhave {seconds} seconds therewillbe {items} "
+       "items inthissequence"},
       {"level", "easy", "1", "100", "2"},
       {"level", "easy", "2", "95", "4"},
       {"level", "hard", "20", "3", "40"},
       {"fact", "caption", kCaption},
       {"fact", "countdown", kCountdownFile},
   };
-  for (const Lines& row : expected) EXPECT_TRUE(has(row)) << row[0] << " " << row[1];
+  for (const Lines& row : expected)
+    EXPECT_TRUE(has(row)) << row[0] << " " << row[1];
   EXPECT_EQ(rows["recording"].size(), recordings().size());
   EXPECT_EQ(rows["level"].size(), std::size(kDifficulties) * kLevels);
   ASSERT_EQ(rows["key"].size(), 47u);
   for (const Lines& key : rows["key"]) {
-    EXPECT_NE(find_recording(key[1]), nullptr) << "key " << key[1] << " has no recording";
+    EXPECT_NE(find_recording(key[1]), nullptr)
+        << "key " << key[1] << " has no recording";
   }
 }
 

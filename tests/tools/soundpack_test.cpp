@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "game/pack/archive.h"
-#include "tools/pack.h"
 #include "game/pack/recordings.h"
 #include "tests/support/errors.h"
 #include "tests/support/packs.h"
@@ -21,6 +20,7 @@
 #include "tests/tools/tone.h"
 #include "tools/commands.h"
 #include "tools/measure.h"
+#include "tools/pack.h"
 #include "tools/wording.h"
 
 namespace zindrel {
@@ -39,9 +39,9 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
   const fs::path sounds = fs::path(dir.path()) / "sounds";
   fs::create_directories(sounds / "folder.ogg");
   const std::vector<std::uint8_t> tone = {'O', 'g', 'g', 'S'};
-  for (const char* name : {"enter.ogg", "45.ogg", "and.ogg", "Play.ogg",
-                           "ENTER.OGG", "Hello.ogg", "notes.txt", "exit.ogg~",
-                           "extra.ogg", ".ogg"}) {
+  for (const char* name :
+       {"enter.ogg", "45.ogg", "and.ogg", "Play.ogg", "ENTER.OGG", "Hello.ogg",
+        "notes.txt", "exit.ogg~", "extra.ogg", ".ogg"}) {
     testing::write_file((sounds / name).string(), tone);
   }
   ASSERT_EQ(mkfifo((sounds / "fifo.ogg").c_str(), 0600), 0);
@@ -51,8 +51,9 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
   const std::string archive = dir.path() + "/sounds.dat";
   // Three bytes are no recording: the archive is written, and refused.
   EXPECT_EQ(testing::error_of([&] { pack(sounds, archive, warnings); }),
-            archive + ": written, but the game cannot play it: 100 recordings "
-                      "it needs are missing and 3 do not decode");
+            archive +
+                ": written, but the game cannot play it: 100 recordings "
+                "it needs are missing and 3 do not decode");
   const std::string folder = sounds.string() + "/";
   Lines skipped = lines_of(warnings.str());
   skipped.resize(10);
@@ -78,7 +79,8 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
             (Lines{"45.dat", "and.dat", "enter.dat"}));
 
   EXPECT_THAT(warnings.str(),
-              HasSubstr("\n" + archive + ": enter.ogg: the recording is incomplete: "
+              HasSubstr("\n" + archive +
+                        ": enter.ogg: the recording is incomplete: "
                         "its Ogg stream is cut short\n"));
 
   std::ostringstream none;
@@ -87,26 +89,31 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
   testing::write_file((sounds / "notes.txt").string(), tone);
   EXPECT_EQ(testing::error_of([&] { pack(sounds, archive, none); }),
             sounds.string() + ": no recordings to pack");
-  EXPECT_THAT(testing::error_of([&] { pack(dir.path() + "/nowhere", archive, none); }),
-              HasSubstr("/nowhere: No such file or directory"));
+  EXPECT_THAT(
+      testing::error_of([&] { pack(dir.path() + "/nowhere", archive, none); }),
+      HasSubstr("/nowhere: No such file or directory"));
 }
 
 TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
   const std::vector<std::uint8_t> good = ogg_tone({.seconds = 0.1});
-  const std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  const std::vector<std::uint8_t> cut(
+      good.begin(), good.begin() + static_cast<long>(good.size() / 2));
   const struct {
     const char* what;
     std::map<std::string, std::vector<std::uint8_t>> changes;  // empty: removed
     std::string error;  // after "ARCHIVE: "; empty when it plays
-    Lines faults;       // how each line after "ARCHIVE: " on the warnings starts
+    Lines faults;  // how each line after "ARCHIVE: " on the warnings starts
   } cases[] = {
       {"every recording, and an optional one", {{"45.ogg", good}}, "", {}},
       {"one missing, one skipped",
        {{"c.ogg", {}}, {"play.ogg", {}}, {"Play.ogg", good}},
-       "written, but the game cannot play it: 2 recordings it needs are missing",
+       "written, but the game cannot play it: 2 recordings it needs are "
+       "missing",
        {"play.ogg: missing. ", "c.ogg: missing. "}},
       {"one that is no sound, one cut short, an optional one broken",
-       {{"exit.ogg", {'n', 'o', 'p', 'e'}}, {"enter.ogg", cut}, {"45.ogg", {'O', 'g', 'g', 'S', 0}}},
+       {{"exit.ogg", {'n', 'o', 'p', 'e'}},
+        {"enter.ogg", cut},
+        {"45.ogg", {'O', 'g', 'g', 'S', 0}}},
        "written, but the game cannot play it: 3 do not decode",
        {"enter.ogg: the recording is incomplete: its Ogg stream is cut short",
         "exit.ogg: cannot decode the sound: not an Ogg Vorbis file",
@@ -118,7 +125,8 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
     const fs::path sounds = fs::path(dir.path()) / "sounds";
     fs::create_directories(sounds);
     for (std::string_view name : needed_recordings()) {
-      testing::write_file((sounds / (std::string(name) + ".ogg")).string(), good);
+      testing::write_file((sounds / (std::string(name) + ".ogg")).string(),
+                          good);
     }
     for (const auto& [file, bytes] : c.changes) {
       if (bytes.empty()) {
@@ -130,14 +138,17 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
     const std::string archive = dir.path() + "/sounds.dat";
     std::ostringstream warnings;
     if (c.error.empty()) {
-      EXPECT_EQ(pack(sounds, archive, warnings), needed_recordings().size() + 1);
+      EXPECT_EQ(pack(sounds, archive, warnings),
+                needed_recordings().size() + 1);
       EXPECT_EQ(warnings.str(), "");
       continue;
     }
-    EXPECT_EQ(testing::error_of([&] { pack(sounds, archive, warnings); }), archive + ": " + c.error);
+    EXPECT_EQ(testing::error_of([&] { pack(sounds, archive, warnings); }),
+              archive + ": " + c.error);
     Lines faults;
     for (const std::string& line : lines_of(warnings.str())) {
-      if (line.starts_with(archive + ": ")) faults.push_back(line.substr(archive.size() + 2));
+      if (line.starts_with(archive + ": "))
+        faults.push_back(line.substr(archive.size() + 2));
     }
     ASSERT_EQ(faults.size(), c.faults.size()) << warnings.str();
     for (std::size_t i = 0; i < faults.size(); ++i) {
@@ -152,32 +163,41 @@ TEST(SoundpackUnpack, GivesBackThePackedFilesAndWritesNothingElse) {
   const std::string archive = dir.path() + "/sounds.dat";
   const std::vector<std::uint8_t> enter = ogg_tone({.seconds = 0.1});
   const std::vector<std::uint8_t> other = {'O', 'g', 'g', 'S'};
-  write_pack(archive, {{"enter", enter}, {"45", other}, {"Play", other},
-                       {"../evil", other}});
+  write_pack(
+      archive,
+      {{"enter", enter}, {"45", other}, {"Play", other}, {"../evil", other}});
   const fs::path folder = fs::path(dir.path()) / "new" / "sounds";
   std::ostringstream warnings;
   EXPECT_EQ(unpack(archive, folder, warnings), 2u);
   EXPECT_EQ(testing::read_file((folder / "enter.ogg").string()), enter);
   EXPECT_EQ(testing::read_file((folder / "45.ogg").string()), other);
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+      2);
   EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "new" / "evil.ogg"));
-  EXPECT_EQ(lines_of(warnings.str()),
-            (Lines{archive + ": entry ../evil.dat: skipped: not a recording the game plays",
-                   archive + ": entry Play.dat: skipped: not a recording the game plays"}));
+  EXPECT_EQ(
+      lines_of(warnings.str()),
+      (Lines{archive +
+                 ": entry ../evil.dat: skipped: not a recording the game plays",
+             archive +
+                 ": entry Play.dat: skipped: not a recording the game plays"}));
   // A second unpack into the same folder would write over the first.
   EXPECT_EQ(testing::error_of([&] { unpack(archive, folder, warnings); }),
-            (folder / "45.ogg").string() + ": already exists; unpack writes no file over another");
+            (folder / "45.ogg").string() +
+                ": already exists; unpack writes no file over another");
   EXPECT_EQ(testing::read_file((folder / "45.ogg").string()), other);
 }
 
 // Runs the built tool with `args`; its status and what it wrote on both
 // streams, or on the one `args` leaves, as in "--help 2>/dev/null".
 std::pair<int, std::string> tool(const std::string& args) {
-  const std::string command = "{ " + std::string(ZINDREL_SOUNDPACK) + " " + args + "; } 2>&1";
+  const std::string command =
+      "{ " + std::string(ZINDREL_SOUNDPACK) + " " + args + "; } 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string out;
   char chunk[4096];
-  for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;) out.append(chunk, n);
+  for (std::size_t n; (n = fread(chunk, 1, sizeof chunk, pipe)) > 0;)
+    out.append(chunk, n);
   const int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
@@ -185,29 +205,38 @@ std::pair<int, std::string> tool(const std::string& args) {
 TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
   TempDir dir;
   testing::write_file(dir.path() + "/es.tsv",
-                      {'p', 'l', 'a', 'y', '\t', 's', 'p', 'e', 'e', 'c', 'h', '\t', 'J', 'u', 'g', 'a', 'r', '\n'});
-  write_pack(dir.path() + "/enter.dat", {{"enter", ogg_tone({.seconds = 0.1})}});
+                      {'p', 'l', 'a', 'y', '\t', 's', 'p', 'e', 'e', 'c', 'h',
+                       '\t', 'J', 'u', 'g', 'a', 'r', '\n'});
+  write_pack(dir.path() + "/enter.dat",
+             {{"enter", ogg_tone({.seconds = 0.1})}});
   fs::create_directories(dir.path() + "/one");
-  testing::write_file(dir.path() + "/one/enter.ogg", ogg_tone({.seconds = 0.1}));
+  testing::write_file(dir.path() + "/one/enter.ogg",
+                      ogg_tone({.seconds = 0.1}));
   const struct {
     std::string args;
     int status;
     std::string pattern;  // found in the output
     std::size_t lines;    // of output, when it matters
   } cases[] = {
-      {"", 2, "^usage: soundpack list \\[TABLE\\]\n(.*\n){5}\\(soundpack --help says", 7},
+      {"", 2,
+       "^usage: soundpack list \\[TABLE\\]\n(.*\n){5}\\(soundpack --help says",
+       7},
       {"check --tsv", 2, "^usage: ", 7},
       {"pack", 2, "^usage: ", 7},
       {"list --nonsense", 2, "^usage: ", 7},
       {"--help extra", 2, "^usage: ", 7},
       // Asked for, the help is the answer, on standard output.
-      {"--help 2>/dev/null", 0, "^usage: soundpack list \\[TABLE\\]\n(.*\n)*  pack FOLDER ARCHIVE\n +pack the recordings FOLDER/\\*.ogg into ARCHIVE, then\n", 28},
+      {"--help 2>/dev/null", 0,
+       "^usage: soundpack list \\[TABLE\\]\n(.*\n)*  pack FOLDER ARCHIVE\n "
+       "+pack the recordings FOLDER/\\*.ogg into ARCHIVE, then\n",
+       28},
       {"-h >/dev/null", 0, "^$", 0},
       {"pack " + dir.path() + "/nowhere " + dir.path() + "/x.dat", 1,
        "^soundpack: .*/nowhere: No such file or directory\n$", 1},
       // A line for each recording missing, then why it failed.
       {"pack " + dir.path() + "/one " + dir.path() + "/one.dat", 1,
-       "^.*/one.dat: menumusic.ogg: missing\\. (.*\n)*soundpack: .*/one.dat: written, but the "
+       "^.*/one.dat: menumusic.ogg: missing\\. (.*\n)*soundpack: .*/one.dat: "
+       "written, but the "
        "game cannot play it: 100 recordings it needs are missing\n$",
        needed_recordings().size()},
       {"check " + testing::fixture_path("tone.ogg"), 1,
@@ -215,17 +244,19 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
       {"check " + dir.path() + "/none.dat", 1, "^soundpack: .*none.dat: ", 1},
       {"list " + dir.path() + "/none.tsv", 1,
        "^soundpack: .*none.tsv: cannot read the wording table\n$", 1},
-      {"list " + dir.path() + "/es.tsv", 0, "\nplay.ogg\tJugar\tThe main menu's item",
-       recordings().size() + 1},
+      {"list " + dir.path() + "/es.tsv", 0,
+       "\nplay.ogg\tJugar\tThe main menu's item", recordings().size() + 1},
       {"list --names", 0, "^menumusic\nmove\n", needed_recordings().size()},
       {"check " + dir.path() + "/enter.dat " + dir.path() + "/es.tsv", 1,
-       "/enter.dat: play.ogg: missing, saying \"Jugar\". The main menu's item that starts a game.\n",
+       "/enter.dat: play.ogg: missing, saying \"Jugar\". The main menu's item "
+       "that starts a game.\n",
        needed_recordings().size()},
   };
   for (const auto& c : cases) {
     const auto [status, out] = tool(c.args);
     EXPECT_EQ(status, c.status) << c.args << "\n" << out;
-    EXPECT_TRUE(std::regex_search(out, std::regex(c.pattern))) << c.args << "\n" << out;
+    EXPECT_TRUE(std::regex_search(out, std::regex(c.pattern))) << c.args << "\n"
+                                                               << out;
     EXPECT_EQ(lines_of(out).size(), c.lines) << c.args << "\n" << out;
   }
 }

@@ -2,8 +2,10 @@
 // outside ASCII is read through the wide calls, and what is not a regular
 // file (a folder, a device, a missing file, a name that is not text) is
 // refused with one clear reason.
-#include <gtest/gtest.h>
+// windows.h first: the headers after it build on its types.
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,8 +21,9 @@ namespace fs = std::filesystem;
 
 struct Scratch {
   // "Zindrel Stimmen für Æsa 日本": spaces, Latin and CJK letters.
-  fs::path folder = fs::temp_directory_path() /
-                    fs::path(u8"Zindrel Stimmen f\u00FCr \u00C6sa \u65E5\u672C");
+  fs::path folder =
+      fs::temp_directory_path() /
+      fs::path(u8"Zindrel Stimmen f\u00FCr \u00C6sa \u65E5\u672C");
   std::string utf8;
   Scratch() {
     fs::remove_all(folder);
@@ -50,7 +53,8 @@ TEST(WindowsFiles, AFolderNamedInAnyScriptIsReadAndOnlyRegularFilesAre) {
     std::string path;
     std::string error;
   } refused[] = {
-      {dir + "sounds.dat", "is larger than 2 KiB, more than the game ever needs"},
+      {dir + "sounds.dat",
+       "is larger than 2 KiB, more than the game ever needs"},
       {dir + "voices", "is a folder, not a file"},
       {dir + "NUL", "is a device, not a regular file"},
       {dir + "COM1", "is a device, not a regular file"},
@@ -82,8 +86,8 @@ TEST(WindowsFiles, TheHelpOpensInTheProgramChosenForText) {
   // The viewer starts on its own; it is looked for until it shows the file.
   HWND notepad = nullptr;
   std::wstring title;
-  for (int tries = 0; title.find(L"readme") == std::wstring::npos && tries < 100;
-       ++tries) {
+  for (int tries = 0;
+       title.find(L"readme") == std::wstring::npos && tries < 100; ++tries) {
     Sleep(100);
     notepad = FindWindowW(L"Notepad", nullptr);
     wchar_t text[256] = L"";

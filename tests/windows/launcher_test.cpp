@@ -3,8 +3,10 @@
 // player's voices from %APPDATA%\Zindrel\voices beside the installed one,
 // and an error that ends it is one line on standard error (read here
 // through a pipe, so without the dialog a player from a shortcut gets).
-#include <gtest/gtest.h>
+// windows.h first: the headers after it build on its types.
 #include <windows.h>
+
+#include <gtest/gtest.h>
 #include <tlhelp32.h>
 
 #include <filesystem>
@@ -19,7 +21,8 @@ namespace fs = std::filesystem;
 using testing::Ran;
 
 // Runs the launcher with the environment variable APPDATA set to `appdata`.
-Ran run(const fs::path& program, const std::wstring& args, const fs::path& appdata) {
+Ran run(const fs::path& program, const std::wstring& args,
+        const fs::path& appdata) {
   SetEnvironmentVariableW(L"APPDATA", appdata.c_str());
   return testing::run(program, args);
 }
@@ -52,7 +55,8 @@ struct Installed {
 
 TEST(WindowsLauncher, ListsTheInstalledVoiceAndThePlayersOwn) {
   const Installed game;
-  const Ran ran = run(game.folder / "zindrel.exe", L"--list-voices", game.appdata);
+  const Ran ran =
+      run(game.folder / "zindrel.exe", L"--list-voices", game.appdata);
   EXPECT_EQ(ran.status, 0u) << ran.err;
   EXPECT_EQ(ran.out, "default\t" + utf8(game.folder) + "\r\nmine\t" +
                          utf8(game.mine) + "\r\n");
@@ -73,8 +77,9 @@ TEST(WindowsLauncher, AVoiceThatCannotBePlayedEndsItWithOneLine) {
            utf8(game.folder / "voices" / "nothere") +
            "; zindrel --list-voices shows the voices there are"},
       {L"--voice broken",
-       "voice pack \"broken\" (" + utf8(broken) + ") cannot be played: " +
-           utf8(broken / "sounds.dat") + ": cannot open the sound archive: is a folder, not a file"},
+       "voice pack \"broken\" (" + utf8(broken) +
+           ") cannot be played: " + utf8(broken / "sounds.dat") +
+           ": cannot open the sound archive: is a folder, not a file"},
   };
   for (const auto& c : cases) {
     const Ran ran = run(game.folder / "zindrel.exe", c.args, game.appdata);
@@ -136,10 +141,12 @@ TEST(WindowsLauncher, PlaysAPackMissingFilesFromAPrivateFolderRemovedAtTheEnd) {
   HWND window = nullptr;
   for (int tries = 0; window == nullptr && tries < 300; ++tries) {
     if (WaitForSingleObject(launcher.hProcess, 100) == WAIT_OBJECT_0) break;
-    if (const DWORD pid = child_of(launcher.dwProcessId)) window = game_window(pid);
+    if (const DWORD pid = child_of(launcher.dwProcessId))
+      window = game_window(pid);
   }
-  const fs::path folder = fs::temp_directory_path() /
-                          ("zindrel-" + std::to_string(launcher.dwProcessId) + "-0");
+  const fs::path folder =
+      fs::temp_directory_path() /
+      ("zindrel-" + std::to_string(launcher.dwProcessId) + "-0");
   if (window != nullptr) {
     for (const char* name : {"sounds.dat", "countdown.ogg", "readme.txt"}) {
       EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
@@ -148,7 +155,8 @@ TEST(WindowsLauncher, PlaysAPackMissingFilesFromAPrivateFolderRemovedAtTheEnd) {
               fs::file_size(game.folder / "readme.txt"));
     PostMessageW(window, WM_CLOSE, 0, 0);
   }
-  const bool ended = WaitForSingleObject(launcher.hProcess, 20000) == WAIT_OBJECT_0;
+  const bool ended =
+      WaitForSingleObject(launcher.hProcess, 20000) == WAIT_OBJECT_0;
   if (!ended) TerminateProcess(launcher.hProcess, 1);
   DWORD status = 1;
   GetExitCodeProcess(launcher.hProcess, &status);

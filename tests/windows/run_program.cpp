@@ -38,9 +38,9 @@ Ran run(const fs::path& program, const std::wstring& args) {
   startup.hStdError = err_write;
   std::wstring command = L"\"" + program.wstring() + L"\" " + args;
   PROCESS_INFORMATION child{};
-  const BOOL started = CreateProcessW(program.c_str(), command.data(), nullptr,
-                                      nullptr, TRUE, 0, nullptr, nullptr,
-                                      &startup, &child);
+  const BOOL started =
+      CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
+                     nullptr, nullptr, &startup, &child);
   CloseHandle(out_write);
   CloseHandle(err_write);
   Ran ran;

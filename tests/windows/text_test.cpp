@@ -35,11 +35,16 @@ TEST(WindowsText, NamesSurviveTheRoundTripUnitByUnit) {
 
 TEST(WindowsText, WhatIsNotTextIsRefused) {
   const std::string bytes[] = {
-      "ab\xFF", "\x80", "x\xC3", "\xE2\x82z",
+      "ab\xFF",
+      "\x80",
+      "x\xC3",
+      "\xE2\x82z",
       // An overlong '/' and an overlong NUL.
-      "a\xC0\xAF", "\xE0\x80\x80",
+      "a\xC0\xAF",
+      "\xE0\x80\x80",
       // A surrogate, and a character past U+10FFFF.
-      "\xED\xA0\x80", "\xF4\x90\x80\x80",
+      "\xED\xA0\x80",
+      "\xF4\x90\x80\x80",
   };
   for (const std::string& b : bytes) {
     EXPECT_EQ(testing::error_of([&] { wide(b); }), "not valid UTF-8 text") << b;
@@ -48,7 +53,8 @@ TEST(WindowsText, WhatIsNotTextIsRefused) {
       L"ab\xD800",
       // A second half cannot start a pair, even with another after it.
       L"\xDC00\xDC01",
-      L"\xD83C" L"x",
+      L"\xD83C"
+      L"x",
   };
   for (const std::wstring& u : units) {
     EXPECT_EQ(testing::error_of([&] { narrow(u); }),

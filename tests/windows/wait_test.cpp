@@ -2,10 +2,12 @@
 // sleeps in the message queue and the mixer's event, wakes at once for a
 // key, the end of a sound or its deadline, and spends no time on the CPU
 // meanwhile.
+// windows.h first: the headers after it build on its types.
+#include <windows.h>
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <chrono>
 #include <cstring>
@@ -21,8 +23,12 @@ namespace {
 std::vector<std::uint8_t> silence(double seconds) {
   const auto data = static_cast<std::uint32_t>(seconds * 44100) * 4;
   std::vector<std::uint8_t> wav(44 + data);
-  const auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(&wav[at], &v, 4); };
-  const auto put16 = [&](std::size_t at, std::uint16_t v) { std::memcpy(&wav[at], &v, 2); };
+  const auto put32 = [&](std::size_t at, std::uint32_t v) {
+    std::memcpy(&wav[at], &v, 4);
+  };
+  const auto put16 = [&](std::size_t at, std::uint16_t v) {
+    std::memcpy(&wav[at], &v, 2);
+  };
   std::memcpy(&wav[0], "RIFF", 4);
   put32(4, 36 + data);
   std::memcpy(&wav[8], "WAVEfmt ", 8);
@@ -46,7 +52,8 @@ double cpu_seconds() {
   FILETIME created, ended, kernel, user;
   GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
   const auto ticks = [](FILETIME t) {
-    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) |
+           t.dwLowDateTime;
   };
   return static_cast<double>(ticks(kernel) + ticks(user)) / 1e7;
 }
@@ -96,16 +103,14 @@ class WindowsWait : public ::testing::Test {
 };
 
 TEST_F(WindowsWait, SleepsUntilItsDeadlineWithoutSpinning) {
-  expect_wait_ends_within(0.5, 0.6, [&](double start) {
-    sdl.wait(start + 0.5, kNoChannel);
-  });
+  expect_wait_ends_within(
+      0.5, 0.6, [&](double start) { sdl.wait(start + 0.5, kNoChannel); });
 }
 
 TEST_F(WindowsWait, AKeyEndsTheWaitAtOnce) {
   post_later(WM_KEYDOWN, VK_SPACE, kSpaceDown, 0.2);
-  expect_wait_ends_within(0.19, 0.3, [&](double start) {
-    sdl.wait(start + 3, kNoChannel);
-  });
+  expect_wait_ends_within(
+      0.19, 0.3, [&](double start) { sdl.wait(start + 3, kNoChannel); });
   const std::vector<Event> events = sdl.take_events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].type, kKeyDownEvent);
@@ -115,7 +120,8 @@ TEST_F(WindowsWait, AKeyEndsTheWaitAtOnce) {
 TEST_F(WindowsWait, TheEndOfTheWatchedSoundEndsTheWait) {
   const std::vector<std::uint8_t> wav = silence(0.3);
   sdl.play_sound(0, wav, 0);
-  expect_wait_ends_within(0.25, 0.6, [&](double start) { sdl.wait(start + 5, 0); });
+  expect_wait_ends_within(0.25, 0.6,
+                          [&](double start) { sdl.wait(start + 5, 0); });
   EXPECT_FALSE(sdl.playing(0));
 }
 

@@ -1,6 +1,4 @@
 // opener_posix.cpp: the desktop's opener, started with fork and exec.
-#include "game/platform/opener/opener.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +11,7 @@
 
 #include "game/core/error.h"
 #include "game/core/regular_file.h"
+#include "game/platform/opener/opener.h"
 
 extern char** environ;
 
@@ -125,8 +124,8 @@ void open_with_desktop(const std::string& path) {
   }
   close(report[0]);
   if (n == static_cast<ssize_t>(sizeof err)) {
-    throw Error(std::string("cannot start ") + kOpener + " for " + path +
-                ": " + std::strerror(err));
+    throw Error(std::string("cannot start ") + kOpener + " for " + path + ": " +
+                std::strerror(err));
   }
 }
 

@@ -1,9 +1,9 @@
 // opener_windows.cpp: the desktop's opener on Windows, the shell's "open"
 // verb, which starts whatever program the player has chosen for the file's
 // kind and does not wait for it; Notepad where none is chosen.
-#include "game/platform/opener/opener.h"
-
+// windows.h first: the headers after it build on its types.
 #include <windows.h>
+
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlwapi.h>
@@ -13,6 +13,7 @@
 #include "game/core/error.h"
 #include "game/core/regular_file.h"
 #include "game/core/windows_text.h"
+#include "game/platform/opener/opener.h"
 
 namespace zindrel {
 namespace {
@@ -33,7 +34,8 @@ struct Com {
 bool chosen_for(const wchar_t* extension) {
   DWORD n = 0;
   return AssocQueryStringW(ASSOCF_NOTRUNCATE, ASSOCSTR_COMMAND, extension,
-                           L"open", nullptr, &n) == S_FALSE && n > 0;
+                           L"open", nullptr, &n) == S_FALSE &&
+         n > 0;
 }
 
 // Notepad, which every Windows has, from the system's own folder.
@@ -65,8 +67,8 @@ void open_with_desktop(const std::string& path) {
   const DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
   std::wstring full(n, L'\0');
   if (n == 0 || GetFullPathNameW(name.c_str(), n, full.data(), nullptr) >= n) {
-    throw Error(path + ": cannot open the document: " +
-                system_message(GetLastError()));
+    throw Error(
+        path + ": cannot open the document: " + system_message(GetLastError()));
   }
   full.resize(wcslen(full.c_str()));
   // The program is the one chosen for the file's kind, said by its

@@ -72,8 +72,8 @@ void quieten_alsa() {
   void* alsa = dlopen("libasound.so.2", RTLD_NOW);
   if (alsa == nullptr) return;  // kept open: SDL loads the same library
   using SetHandler = int (*)(decltype(&quiet_alsa));
-  auto set = reinterpret_cast<SetHandler>(
-      dlsym(alsa, "snd_lib_error_set_handler"));
+  auto set =
+      reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
   if (set != nullptr) set(quiet_alsa);
 #endif
 }
@@ -250,9 +250,9 @@ void SdlMixer::open_with(const char* driver) {
   last_mix = seconds_now();
   Mix_SetPostMix(mixed, nullptr);
   static const DeviceStatus status = find_device_status();
-  device_status =
-      status != nullptr && status(kLegacyDevice) == kDevicePlaying ? status
-                                                                   : nullptr;
+  device_status = status != nullptr && status(kLegacyDevice) == kDevicePlaying
+                      ? status
+                      : nullptr;
 }
 
 void SdlMixer::free_all() {
@@ -336,8 +336,8 @@ void SdlMixer::halt(int channel) { Mix_HaltChannel(channel); }
 
 void SdlMixer::load_music(std::span<const std::uint8_t> data) {
   _Mix_Music* music = Mix_LoadMUSType_RW(
-      SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())),
-      MUS_NONE, 1);
+      SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), MUS_NONE,
+      1);
   if (music == nullptr) throw Error(Mix_GetError());
   if (music_ != nullptr) Mix_FreeMusic(music_);
   music_ = music;

@@ -44,10 +44,11 @@ bool keyless_asked_for() {
 }  // namespace
 
 SdlPlatform::SdlPlatform()
-    : keeper_(mixer_, [this] { return now(); },
-              [](const std::string& line) {
-                std::fprintf(stderr, "zindrel: %s\n", line.c_str());
-              }),
+    : keeper_(
+          mixer_, [this] { return now(); },
+          [](const std::string& line) {
+            std::fprintf(stderr, "zindrel: %s\n", line.c_str());
+          }),
       random_(std::random_device{}()) {}
 
 SdlPlatform::~SdlPlatform() {
@@ -72,9 +73,10 @@ void SdlPlatform::start_video() {
   if (keyless(driver) && !keyless_asked_for()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
     // The player needs the way out, not which of SDL's drivers was left.
-    throw Error("cannot open the window, which takes the game's keys: no "
-                "display to show it on; start Zindrel from a desktop session "
-                "(or set DISPLAY)");
+    throw Error(
+        "cannot open the window, which takes the game's keys: no "
+        "display to show it on; start Zindrel from a desktop session "
+        "(or set DISPLAY)");
   }
   watch_signals();
 }
@@ -170,7 +172,7 @@ std::string SdlPlatform::working_directory() {
 }
 
 std::vector<std::uint8_t> SdlPlatform::read_file(const std::string& path,
-                                                std::uint64_t limit) {
+                                                 std::uint64_t limit) {
   return read_regular_file(path, limit);
 }
 

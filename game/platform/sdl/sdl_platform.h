@@ -69,7 +69,7 @@ class SdlPlatform : public Platform {
   // sound's end, or the next look at the sound output, if sooner. Takes
   // that look first when it is due (sdl_sound.cpp).
   double sound_deadline(double deadline, int channel);
-  void watch_channels();   // after the mixer is open
+  void watch_channels();      // after the mixer is open
   void watch_signals();       // once SDL has put in its own handlers
   void find_window_events();  // once the window is open
   void unwatch_video();       // before SDL stops the video

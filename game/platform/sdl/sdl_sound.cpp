@@ -73,7 +73,8 @@ double SdlPlatform::sound_deadline(double deadline, int channel) {
   if (now() >= keeper_.next_check()) keeper_.check();
   // The watched sound ends by its length at the latest, even on an output
   // that stopped without a word.
-  if (channel != kNoChannel) deadline = std::min(deadline, keeper_.ends(channel));
+  if (channel != kNoChannel)
+    deadline = std::min(deadline, keeper_.ends(channel));
   return std::min(deadline, keeper_.next_check());
 }
 

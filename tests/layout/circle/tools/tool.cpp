@@ -1,2 +1,3 @@
-#include "game/high/high.h"
 #include <vector>
+
+#include "game/high/high.h"
