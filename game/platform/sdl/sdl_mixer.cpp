@@ -4,9 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#ifndef _WIN32
-#include <dlfcn.h>
-#endif
 
 #include <atomic>
 #include <cctype>
@@ -17,6 +14,7 @@
 
 #include "game/core/error.h"
 #include "game/pack/ogg_complete.h"
+#include "game/platform/sdl/beneath_sdl.h"
 
 namespace zindrel {
 namespace {
@@ -38,45 +36,7 @@ double seconds_now() {
 std::atomic<double> last_mix{0.0};
 extern "C" void mixed(void*, Uint8*, int) { last_mix = seconds_now(); }
 
-// SDL 2's status of the device that SDL 1.2's calls open (always its first),
-// found in the SDL 2 library that SDL 1.2 runs on, if it does.
-using DeviceStatus = int (*)(std::uint32_t);
-constexpr std::uint32_t kLegacyDevice = 1;
-constexpr int kDeviceStopped = 0, kDevicePlaying = 1;
-// A function of the SDL 2 library already loaded under SDL 1.2, if it is.
-void* sdl2_function(const char* name) {
-#ifdef _WIN32
-  (void)name;
-  return nullptr;
-#else
-  void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
-  return sdl2 == nullptr ? nullptr : dlsym(sdl2, name);
-#endif
-}
-DeviceStatus find_device_status() {
-  return reinterpret_cast<DeviceStatus>(
-      sdl2_function("SDL_GetAudioDeviceStatus"));
-}
 DeviceStatus device_status = nullptr;  // set when it answers for our device
-
-// The ALSA library prints its own complaints, eight lines for a machine
-// without a card, before SDL gives up on it; the game says what failed in
-// one line instead.
-extern "C" void quiet_alsa(const char*, int, const char*, int, const char*,
-                           ...) {}
-void quieten_alsa() {
-#ifndef _WIN32
-  static bool done = false;
-  if (done) return;
-  done = true;
-  void* alsa = dlopen("libasound.so.2", RTLD_NOW);
-  if (alsa == nullptr) return;  // kept open: SDL loads the same library
-  using SetHandler = int (*)(decltype(&quiet_alsa));
-  auto set =
-      reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
-  if (set != nullptr) set(quiet_alsa);
-#endif
-}
 
 // "ALSA: why" for the driver called ALSA, whose own message may begin
 // with its name already.
@@ -88,20 +48,6 @@ std::string told(const char* name, const std::string& why) {
             std::tolower(static_cast<unsigned char>(name[i]));
   }
   return std::string(name) + ": " + (named ? why.substr(n + 2) : why);
-}
-
-// SDL 1.2 on SDL 2 counts an audio start-up that failed as done: every
-// later one reports success with no audio started, until the audio is quit.
-// That quit takes a reference to the event queue that the start-up never
-// took, and a few of them stop the queue, with every key and close request
-// on it. SDL 2's own start-up of the queue pays for that reference first.
-void forget_failed_start() {
-  using InitSubSystem = int (*)(std::uint32_t);
-  constexpr std::uint32_t kSdl2Events = 0x4000;
-  static const auto init =
-      reinterpret_cast<InitSubSystem>(sdl2_function("SDL_InitSubSystem"));
-  if (init != nullptr) init(kSdl2Events);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 // SDL_AUDIODRIVER set for one open, and put back as it was afterwards.
