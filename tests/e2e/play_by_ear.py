@@ -788,23 +788,30 @@ def cut_short(game, first, expected, after, what):
         game._time(what, max(ends))
 
 
+def into_level_one(game):
+    """From the opening into an easy first level of arrows: Space, the
+    menus, and Return cutting the announcement short; returns start_level's
+    items and begin."""
+    opening(game)
+    after = game.press("space")
+    game.hear(after, ["menuintro"], 3, "Space in the opening")
+    choose(game, [], "play", "modemenu", "the main menu")
+    choose(game, [], "arrows", "gametype", "the mode menu")
+    choose(game, [], "easy", "playmode", "the difficulty menu")
+    first = choose(game, [], "playhole", "thisislevel",
+                   "the replay-mode menu")
+    after = game.press("return", "Return in an announcement")
+    cut_short(game, first, announcement(1, *limit("easy", 1)), after,
+              "Return during the announcement")
+    return start_level(game, 2, "the level")
+
+
 def close_in_level(args, pack, display):
     """Return cuts a level's announcement short and the next Return starts
     the level; a close request during the level ends the game with 0."""
     game = Game(args, pack, display, "close-in-level")
     try:
-        opening(game)
-        after = game.press("space")
-        game.hear(after, ["menuintro"], 3, "Space in the opening")
-        choose(game, [], "play", "modemenu", "the main menu")
-        choose(game, [], "arrows", "gametype", "the mode menu")
-        choose(game, [], "easy", "playmode", "the difficulty menu")
-        first = choose(game, [], "playhole", "thisislevel",
-                       "the replay-mode menu")
-        after = game.press("return", "Return in an announcement")
-        cut_short(game, first, announcement(1, *limit("easy", 1)), after,
-                  "Return during the announcement")
-        _, begin = start_level(game, 2, "the level")
+        _, begin = into_level_one(game)
         check(game, game.ear.sounds("countdown", begin.onset + RATE // 5),
               "the level: expected the countdown track under begin")
         closed_by_request(game, "in a level")

@@ -29,8 +29,7 @@ import play_by_ear  # noqa: E402
 import sound_servers  # noqa: E402
 from zindrel_recipe import rules  # noqa: E402
 from play_by_ear import (RATE, SKIPPED, Display, Game, Heard, Pack,  # noqa
-                         announcement, check, choose, closed_by_request,
-                         cut_short, limit, opening, start_level, step)
+                         check, closed_by_request, opening, step)
 
 OUTAGE = 3.0  # seconds the server stays away
 BACK_WITHIN = 2.0  # seconds from the server's return to the game's sound
@@ -109,18 +108,7 @@ def in_the_menu(args, pack, display):
 def in_a_level(args, pack, display):
     game = Game(args, pack, display, "level")
     try:
-        opening(game)
-        after = game.press("space")
-        game.hear(after, ["menuintro"], 3, "Space in the opening")
-        choose(game, [], "play", "modemenu", "the main menu")
-        choose(game, [], "arrows", "gametype", "the mode menu")
-        choose(game, [], "easy", "playmode", "the difficulty menu")
-        first = choose(game, [], "playhole", "thisislevel",
-                       "the replay-mode menu")
-        after = game.press("return", "Return in an announcement")
-        cut_short(game, first, announcement(1, *limit("easy", 1)), after,
-                  "Return during the announcement")
-        items, begin = start_level(game, 2, "the level")
+        items, begin = play_by_ear.into_level_one(game)
         countdown = [o for o in game.ear.heard if o.name == "countdown" and
                      o.onset > begin.onset - RATE // 2]
         check(game, bool(countdown), "the level: expected the countdown "
