@@ -4,6 +4,7 @@ The modules that analyse recordings need numpy, so they are imported only
 once numpy is known to load: without it the checks fail with one line and
 the reproduce check is skipped."""
 import argparse
+import importlib
 import os
 
 from zindrel_recipe import rules
@@ -61,7 +62,7 @@ def main(argv):
     args = ap.parse_args(argv)
     data, table = os.path.abspath(args.data), os.path.abspath(args.table)
     try:
-        import numpy  # noqa: F401
+        importlib.import_module("numpy")  # whether it loads, before any check needs it
     except ImportError:
         if args.reproduce:
             print("check-recordings: reproduce check skipped: numpy for /usr/bin/python3 not installed")

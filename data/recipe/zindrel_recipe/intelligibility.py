@@ -8,6 +8,7 @@ other spoken recording is a sentence, scored by word error rate against the
 words as heard.
 """
 import argparse
+import importlib
 import os
 import shutil
 import tempfile
@@ -194,7 +195,7 @@ def main(argv):
     table_path = args.table or (own if os.path.isfile(own) else os.path.join(RECIPE, "speech.tsv"))
     missing = [t for t in ("pocketsphinx_batch", "sox") if not shutil.which(t)]
     try:
-        import numpy  # noqa: F401
+        importlib.import_module("numpy")  # whether it loads, before any check needs it
         from zindrel_recipe import hearing
     except ImportError:
         missing.append("numpy for /usr/bin/python3")
