@@ -15,7 +15,10 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "tests", "harness"))
 import xwindow  # noqa: E402
-from xwindow import close_request, start_xvfb  # noqa: E402,F401
+from xwindow import start_xvfb  # noqa: E402
+
+# The benchmarks reach the game's window through this module alone.
+close_request = xwindow.close_request
 
 
 class Failed(Exception):

@@ -33,7 +33,7 @@ import wave
 
 import numpy as np
 
-from capture import BACKGROUND, RATE, Capture, Heard, Occurrence, decode
+from capture import RATE, Capture, Heard, Occurrence, decode
 from speech_ear import SpeechPack
 from zindrel_recipe import rules
 
@@ -419,8 +419,7 @@ class Game:
         groups = grouped(got, want)[:len(want)]
         names = [[o.name for o in g] for g in groups]
         if [sorted(g) for g in names] != [sorted(w) for w in want]:
-            self.alive("%s was awaited (heard %s)" % (describe(want),
-                                                       describe(names)))
+            self.alive("%s was awaited (heard %s)" % (describe(want), describe(names)))
             self.fail("%s: expected %s, heard %s" % (
                 what, describe(want), describe(names)))
         if timed:
@@ -534,10 +533,8 @@ def opening(game):
     caption, window = RULES.facts["caption"], RULES.facts["window"]
     check(game, name == caption,
           "expected the caption %r, saw %r" % (caption, name))
-    check(game, size == window, "expected a %s window, saw %s" % (window,
-                                                                  size))
-    want = 'WM_CLASS(STRING) = "%s", "%s"' % (game.args.window_class,
-                                               game.args.window_class)
+    check(game, size == window, "expected a %s window, saw %s" % (window, size))
+    want = 'WM_CLASS(STRING) = "%s", "%s"' % (game.args.window_class, game.args.window_class)
     check(game, wm_class == want,
           "expected the window class %r, saw %r" % (want, wm_class))
     (intro,), = game.hear(0, ["intro"], 10, "the opening", timed=False)

@@ -79,7 +79,7 @@ def said_once(game, what):
     """The game's standard error: one line, about the sound output."""
     game.stderr.flush()
     game.stderr.seek(0)
-    lines = [l for l in game.stderr.read().splitlines() if l.strip()]
+    lines = [line for line in game.stderr.read().splitlines() if line.strip()]
     check(game, len(lines) == 1 and "sound" in lines[0],
           "%s: expected one line about the sound output on standard error, "
           "saw %r" % (what, lines))

@@ -14,7 +14,6 @@ the `failure` exception given, with a message that says what did not start.
 
 import os
 import shutil
-import signal
 import subprocess
 import tempfile
 import threading
@@ -95,7 +94,7 @@ class Server:
     def _fail(self, what):
         self.log.flush()
         self.log.seek(0)
-        said = [l for l in self.log.read().splitlines() if l.strip()]
+        said = [line for line in self.log.read().splitlines() if line.strip()]
         self.close()
         raise self.failure("%s did not start: %s" % (
             what, said[-1] if said else "it said nothing"))
@@ -289,7 +288,6 @@ class PipeWire(Server):
                  "s16", "--latency", "5ms", "-"], stdout=out, stderr=self.log)
         self.recorders.append(proc)
         return proc
-
 
 
 SERVERS = {"pulseaudio": PulseAudio, "pipewire": PipeWire}

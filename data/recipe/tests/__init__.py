@@ -1,1 +1,4 @@
-"""Unit tests of the recipe: /usr/bin/python3 -m unittest discover -s tests -t . from data/recipe."""
+"""Unit tests of the recipe.
+
+From data/recipe: /usr/bin/python3 -m unittest discover -s tests -t .
+"""

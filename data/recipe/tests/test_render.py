@@ -27,20 +27,22 @@ class MakeSounds(unittest.TestCase):
             sounds = os.path.join(out, "sounds")
             os.makedirs(sounds)
             own = {"mine.ogg": "a.ogg", "play.ogg": "exit.ogg", "notes.txt": "../readme.txt"}
+            shipped = os.path.join(RECIPE, "..", "sounds")
             for name, source in own.items():
-                shutil.copy(os.path.join(RECIPE, "..", "sounds", source), os.path.join(sounds, name))
-            shutil.copy(os.path.join(RECIPE, "..", "sounds", "a.ogg"), os.path.join(sounds, "move.ogg"))
-            r = subprocess.run([os.path.join(RECIPE, "make-sounds"), "--table", table, "--voice-pack",
-                                "--soundpack", SOUNDPACK, out], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                               text=True)
+                shutil.copy(os.path.join(shipped, source), os.path.join(sounds, name))
+            shutil.copy(os.path.join(shipped, "a.ogg"), os.path.join(sounds, "move.ogg"))
+            r = subprocess.run([os.path.join(RECIPE, "make-sounds"), "--table", table,
+                                "--voice-pack", "--soundpack", SOUNDPACK, out],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             self.assertEqual(r.returncode, 0, r.stdout)
             for name, source in own.items():
                 self.assertTrue(filecmp.cmp(os.path.join(sounds, name),
-                                            os.path.join(RECIPE, "..", "sounds", source), shallow=False), name)
-            self.assertIn("left alone 2 recording(s) it does not make: mine.ogg, play.ogg", r.stdout)
+                                            os.path.join(shipped, source), shallow=False), name)
+            self.assertIn("left alone 2 recording(s) it does not make: mine.ogg, play.ogg",
+                          r.stdout)
             # What it makes it writes over: the click is the recipe's again.
             self.assertTrue(filecmp.cmp(os.path.join(sounds, "move.ogg"),
-                                        os.path.join(RECIPE, "..", "sounds", "move.ogg"), shallow=False))
+                                        os.path.join(shipped, "move.ogg"), shallow=False))
             self.assertFalse(os.path.exists(os.path.join(out, "countdown.ogg")))
 
 

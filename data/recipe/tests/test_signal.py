@@ -72,7 +72,8 @@ class Trim(unittest.TestCase):
 
 class Loudness(unittest.TestCase):
     def test_a_sine_measures_its_level_mono_as_dual_mono(self):
-        for title, x in [("mono", sine(997, 2.0, 0.1)), ("stereo", np.stack([sine(997, 2.0, 0.1)] * 2, axis=1)),
+        for title, x in [("mono", sine(997, 2.0, 0.1)),
+                         ("stereo", np.stack([sine(997, 2.0, 0.1)] * 2, axis=1)),
                          ("shorter than a gating block", sine(997, 0.2, 0.1))]:
             with self.subTest(title):
                 self.assertAlmostEqual(lufs(x, RATE), -20.0, delta=0.15)
@@ -82,7 +83,8 @@ class Loudness(unittest.TestCase):
         rng = np.random.default_rng(1)
         peaky = 0.05 * rng.standard_normal(RATE)
         peaky[::2205] = 0.9
-        for title, x in [("noise", 0.01 * rng.standard_normal(RATE)), ("noise with spikes", peaky)]:
+        for title, x in [("noise", 0.01 * rng.standard_normal(RATE)),
+                         ("noise with spikes", peaky)]:
             with self.subTest(title):
                 y = loudness_level(x, -17.0)
                 self.assertAlmostEqual(lufs(y, RATE), -17.0, delta=0.01)
@@ -104,7 +106,8 @@ class Countdown(unittest.TestCase):
         self.assertEqual(signal_checks.countdown_faults(track, 40), [])
         late = np.concatenate([np.zeros((int(0.75 * RATE), 1)), track])
         self.assertIn("begin in silence", " ".join(signal_checks.countdown_faults(late, 40)))
-        self.assertIn("must last at least 41 s", " ".join(signal_checks.countdown_faults(track[:30 * RATE], 40)))
+        self.assertIn("must last at least 41 s",
+                      " ".join(signal_checks.countdown_faults(track[:30 * RATE], 40)))
         self.assertIn("no tick in second(s) 20", " ".join(signal_checks.countdown_faults(
             np.concatenate([track[:20 * RATE], np.zeros((22 * RATE, 1))]), 40)))
 

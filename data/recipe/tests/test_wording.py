@@ -12,8 +12,8 @@ from zindrel_recipe.wording import TableError, read_table
 
 RECIPE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOUNDPACK = os.environ.get("ZINDREL_SOUNDPACK", rules.DEFAULT_SOUNDPACK)
-SHIPPED = [os.path.join(RECIPE, "speech.tsv")] + sorted(glob.glob(os.path.join(RECIPE, "..", "voices", "*",
-                                                                              "speech.tsv")))
+SHIPPED = [os.path.join(RECIPE, "speech.tsv")] + sorted(
+    glob.glob(os.path.join(RECIPE, "..", "voices", "*", "speech.tsv")))
 ROW = "play\tspeech\tPlay\n"
 
 # (case, table text, words the refusal must hold)
@@ -23,11 +23,13 @@ REFUSED = [
     ("an unknown engine", "#: engine = say\n" + ROW, ["unknown engine 'say'"]),
     ("flite asked for Spanish", "#: language = es\n" + ROW, ["flite speaks English only"]),
     ("pitch for flite", "#: pitch = 40\n" + ROW, ["espeak-ng settings"]),
-    ("a pitch that is no number", "#: engine = espeak-ng\n#: pitch = high\n" + ROW, ["pitch must be a whole number"]),
+    ("a pitch that is no number", "#: engine = espeak-ng\n#: pitch = high\n" + ROW,
+     ["pitch must be a whole number"]),
     ("a rate of zero", "#: rate = 0\n" + ROW, ["rate must be above 0"]),
     ("festival without a voice", "#: engine = festival\n" + ROW, ["festival needs a voice"]),
     ("a row of two columns", "play\tPlay\n", ["line 1", "three tab-separated columns"]),
-    ("a row of five columns", "d\tspeech\tdee\tD\tmore\n", ["line 1", "three tab-separated columns"]),
+    ("a row of five columns", "d\tspeech\tdee\tD\tmore\n",
+     ["line 1", "three tab-separated columns"]),
     ("an empty fourth column", "d\tspeech\tdee\t\n", ["line 1", "three tab-separated columns"]),
     ("an unknown kind", "play\tsong\tPlay\n", ["unknown kind 'song'"]),
     ("a name worded twice", ROW + ROW, ["line 2", "play is worded twice"]),
@@ -36,10 +38,13 @@ REFUSED = [
 # (case, header, the engine command it gives)
 SPOKEN = [
     ("flite's rms voice", "#: voice = rms\n", ["flite", "-voice", "rms"]),
-    ("flite slower", "#: voice = slt\n#: rate = 0.8\n", ["flite", "-voice", "slt", "--setf", "duration_stretch=1.25"]),
-    ("espeak-ng in Spanish", "#: engine = espeak-ng\n#: language = es\n#: rate = 0.9\n#: pitch = 45\n",
+    ("flite slower", "#: voice = slt\n#: rate = 0.8\n",
+     ["flite", "-voice", "slt", "--setf", "duration_stretch=1.25"]),
+    ("espeak-ng in Spanish",
+     "#: engine = espeak-ng\n#: language = es\n#: rate = 0.9\n#: pitch = 45\n",
      ["espeak-ng", "-v", "es", "-s", "158", "-p", "45"]),
-    ("an espeak-ng variant", "#: engine = espeak-ng\n#: language = en-us\n#: voice = klatt4\n#: word-gap = 2\n",
+    ("an espeak-ng variant",
+     "#: engine = espeak-ng\n#: language = en-us\n#: voice = klatt4\n#: word-gap = 2\n",
      ["espeak-ng", "-v", "en-us+klatt4", "-s", "175", "-g", "2"]),
     ("a festival voice", "#: engine = festival\n#: voice = kal_diphone\n",
      ["text2wave", "-eval", "(voice_kal_diphone)"]),
@@ -86,9 +91,11 @@ class ShippedTables(unittest.TestCase):
     def test_the_tool_hears_every_row_as_the_recipe_does(self):
         for path in SHIPPED:
             with self.subTest(os.path.relpath(path, RECIPE)):
-                out = subprocess.run([SOUNDPACK, "list", path], check=True, stdout=subprocess.PIPE).stdout
-                says = {row[0][:-len(".ogg")]: row[1] for row in
-                        (line.split("\t") for line in out.decode("utf-8").splitlines() if not line.startswith("#"))}
+                out = subprocess.run([SOUNDPACK, "list", path], check=True,
+                                     stdout=subprocess.PIPE).stdout
+                rows = (line.split("\t") for line in out.decode("utf-8").splitlines()
+                        if not line.startswith("#"))
+                says = {row[0][:-len(".ogg")]: row[1] for row in rows}
                 for name, heard in read_table(path).heard().items():
                     self.assertEqual(says.get(name), heard, name)
 

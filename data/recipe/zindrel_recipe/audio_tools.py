@@ -58,7 +58,8 @@ def encode_ogg(path, x, quality, tmp):
         w.setframerate(RATE)
         w.writeframes(pcm.tobytes())
     serial = zlib.crc32(base.encode()) & 0x7FFFFFFF
-    subprocess.run(["oggenc", "-Q", "-q", quality, "--serial", str(serial), "-o", path, wav], check=True)
+    subprocess.run(["oggenc", "-Q", "-q", quality, "--serial", str(serial), "-o", path, wav],
+                   check=True)
     os.remove(wav)
 
 
@@ -82,7 +83,8 @@ class Decoder:
         dst = os.path.join(self.tmp, "decoded.wav")
         r = subprocess.run(self.cmd(path, dst), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         if r.returncode != 0 or not os.path.exists(dst):
-            raise ValueError(r.stderr.decode(errors="replace").strip().splitlines()[-1:] or "decoder failed")
+            said = r.stderr.decode(errors="replace").strip().splitlines()[-1:]
+            raise ValueError(said or "decoder failed")
         with wave.open(dst, "rb") as w:
             rate, ch, width = w.getframerate(), w.getnchannels(), w.getsampwidth()
             data = w.readframes(w.getnframes())

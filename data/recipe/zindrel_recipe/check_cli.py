@@ -4,6 +4,7 @@ The modules that analyse recordings need numpy, so they are imported only
 once numpy is known to load: without it the checks fail with one line and
 the reproduce check is skipped."""
 import argparse
+import importlib
 import os
 
 from zindrel_recipe import rules
@@ -19,11 +20,11 @@ def summary(c):
     parts = ["%d recordings" % len(lengths)]
     if lengths:
         longest = max(lengths, key=lengths.get)
-        parts.append("mean %.2f s, longest %s %.2f s" % (sum(lengths.values()) / len(lengths), longest,
-                                                         lengths[longest]))
+        mean = sum(lengths.values()) / len(lengths)
+        parts.append("mean %.2f s, longest %s %.2f s" % (mean, longest, lengths[longest]))
     if speech:
-        parts.append("speech loudness %.2f to %.2f LUFS (%d files)" % (min(speech.values()), max(speech.values()),
-                                                                len(speech)))
+        parts.append("speech loudness %.2f to %.2f LUFS (%d files)"
+                     % (min(speech.values()), max(speech.values()), len(speech)))
     sounds = os.path.join(c.data, "sounds")
     if os.path.isdir(sounds):
         size = sum(os.path.getsize(os.path.join(sounds, f)) for f in os.listdir(sounds))
@@ -47,8 +48,10 @@ def summary(c):
 
 
 def main(argv):
-    ap = argparse.ArgumentParser(prog="check-recordings", description="Check Zindrel's recordings.")
-    ap.add_argument("--data", default=os.path.join(RECIPE, ".."), help="data folder (default: %(default)s)")
+    ap = argparse.ArgumentParser(prog="check-recordings",
+                                 description="Check Zindrel's recordings.")
+    ap.add_argument("--data", default=os.path.join(RECIPE, ".."),
+                    help="data folder (default: %(default)s)")
     ap.add_argument("--soundpack", default=rules.DEFAULT_SOUNDPACK,
                     help="the built sound-pack tool, which tells the game's recordings and rules "
                          "(default: %(default)s)")
@@ -57,14 +60,16 @@ def main(argv):
     ap.add_argument("--voice-pack", action="store_true",
                     help="a pack for zindrel --voice: the countdown track may be left out")
     ap.add_argument("--reproduce", action="store_true",
-                    help="regenerate everything with make-sounds in a temporary folder and compare bytes")
+                    help="regenerate everything with make-sounds in a temporary folder "
+                    "and compare bytes")
     args = ap.parse_args(argv)
     data, table = os.path.abspath(args.data), os.path.abspath(args.table)
     try:
-        import numpy  # noqa: F401
+        importlib.import_module("numpy")  # whether it loads, before any check needs it
     except ImportError:
         if args.reproduce:
-            print("check-recordings: reproduce check skipped: numpy for /usr/bin/python3 not installed")
+            print("check-recordings: reproduce check skipped: "
+                  "numpy for /usr/bin/python3 not installed")
             return SKIP
         print("FAULT numpy: not installed for /usr/bin/python3 (apt-get install python3-numpy)")
         return 1

@@ -11,8 +11,8 @@ import numpy as np
 from zindrel_recipe import signal_checks
 from zindrel_recipe.audio_tools import RATE, Decoder
 from zindrel_recipe.dsp import db
-from zindrel_recipe.loudness import (EFFECTS_OVER_SPEECH_LU, SPEECH_LUFS, SPEECH_TOLERANCE_LU, UNDER_SPEECH_LU,
-                                     lufs)
+from zindrel_recipe.loudness import (EFFECTS_OVER_SPEECH_LU, SPEECH_LUFS, SPEECH_TOLERANCE_LU,
+                                     UNDER_SPEECH_LU, lufs)
 from zindrel_recipe.wording import TableError, read_table
 
 PEAK_MAX_DB = -1.0
@@ -33,16 +33,19 @@ def tool_warnings(soundpack, sounds, tmp):
     is held to them with no warning let pass."""
     archive = os.path.join(tmp, "tool.dat")
     # The files it skips are the checker's own "unexpected" faults.
-    packed = subprocess.run([soundpack, "pack", sounds, archive], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    packed = subprocess.run([soundpack, "pack", sounds, archive],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     # 1 with the archive written: the game could not play it (a recording
     # missing or undecodable), which this checker names on its own.
     if packed.returncode != 0 and not (packed.returncode == 1 and os.path.exists(archive)):
         raise OSError(packed.stderr.decode().strip() or "pack failed")
-    r = subprocess.run([soundpack, "check", "--tsv", archive], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+    r = subprocess.run([soundpack, "check", "--tsv", archive],
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                        env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
     if r.returncode not in (0, 1):
         raise OSError(r.stderr.decode().strip() or "check failed")
-    rows = [line.split("\t") for line in r.stdout.decode().splitlines() if line and not line.startswith("#")]
+    rows = [line.split("\t") for line in r.stdout.decode().splitlines()
+            if line and not line.startswith("#")]
     return [(row[1], row[2]) for row in rows if row[0] == "warning"]
 
 
@@ -90,7 +93,8 @@ class Checker:
         for name in sorted(speech - worded):
             self.fault(where, "has no wording for the speech recording %s" % name)
         for name in sorted(worded - speech):
-            self.fault(where, "gives %s as plain speech, but the game uses no such speech recording" % name)
+            self.fault(where, "gives %s as plain speech, "
+                       "but the game uses no such speech recording" % name)
         with tempfile.TemporaryDirectory(prefix="zindrel-check-") as tmp:
             dec = Decoder(tmp)
             if not dec.usable:
@@ -178,11 +182,13 @@ class Checker:
     def check_under_speech(self, what, x):
         level = lufs(x, RATE)
         if level > SPEECH_LUFS - UNDER_SPEECH_LU:
-            self.fault(what, "loudness %.1f LUFS is not clearly under the speech (%.1f LUFS, at least %.0f LU "
-                       "under)" % (level, SPEECH_LUFS, UNDER_SPEECH_LU))
+            self.fault(what, "loudness %.1f LUFS is not clearly under the speech "
+                       "(%.1f LUFS, at least %.0f LU under)"
+                       % (level, SPEECH_LUFS, UNDER_SPEECH_LU))
 
     def check_effect_loudness(self, what, x):
         level = lufs(x, RATE)
         if level > SPEECH_LUFS + EFFECTS_OVER_SPEECH_LU:
-            self.fault(what, "loudness %.1f LUFS stands too far over the speech (%.1f LUFS, at most %.0f LU over)"
+            self.fault(what, "loudness %.1f LUFS stands too far over the speech "
+                       "(%.1f LUFS, at most %.0f LU over)"
                        % (level, SPEECH_LUFS, EFFECTS_OVER_SPEECH_LU))

@@ -38,7 +38,9 @@ def read_dictionary():
 
 
 def sounds_of(words, prons, limit=64):
-    """Every phone string that a run of words can be spoken as (words outside the dictionary as text)."""
+    """Every phone string that a run of words can be spoken as.
+
+    Words outside the dictionary stand as their text."""
     out = {""}
     for w in words:
         out = {(a + " " + p).strip() for a in out for p in prons.get(w, ["<" + w + ">"])}
@@ -57,7 +59,8 @@ def same_sound(a, b, prons):
 
 def decode(path, tmp, tag):
     """An Ogg file as mono float samples at 44.1 kHz (sox, no dither)."""
-    return audio_tools.float_mono(path, os.path.join(tmp, tag + ".f32"), ["remix", "-", "rate", "-v", str(RATE)])
+    return audio_tools.float_mono(path, os.path.join(tmp, tag + ".f32"),
+                                  ["remix", "-", "rate", "-v", str(RATE)])
 
 
 def active_rms(x):
@@ -105,7 +108,8 @@ def write_heard(path, x):
 def grammar_files(tmp, setname, phrases, prons):
     gram = os.path.join(tmp, setname + ".jsgf")
     with open(gram, "w") as f:
-        f.write("#JSGF V1.0;\ngrammar %s;\npublic <item> = %s;\n" % (setname, " | ".join(sorted(set(phrases)))))
+        f.write("#JSGF V1.0;\ngrammar %s;\npublic <item> = %s;\n"
+                % (setname, " | ".join(sorted(set(phrases)))))
     dic = os.path.join(tmp, setname + ".dict")
     with open(dic, "w") as f:
         for w in sorted({w for p in phrases for w in p.split()}):
@@ -120,8 +124,9 @@ def batch(folder, names, setup, tmp, tag):
     hyp = os.path.join(tmp, tag + ".hyp")
     with open(ctl, "w") as f:
         f.write("".join(n + "\n" for n in names))
-    subprocess.run(["pocketsphinx_batch", "-adcin", "yes", "-cepdir", folder, "-cepext", ".wav", "-ctl", ctl,
-                    "-hyp", hyp, "-hmm", os.path.join(MODEL, "en-us"), "-logfn", os.devnull] + setup,
+    subprocess.run(["pocketsphinx_batch", "-adcin", "yes", "-cepdir", folder, "-cepext", ".wav",
+                    "-ctl", ctl, "-hyp", hyp, "-hmm", os.path.join(MODEL, "en-us"),
+                    "-logfn", os.devnull] + setup,
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     out = {}
     with open(hyp) as f:

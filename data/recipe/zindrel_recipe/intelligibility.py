@@ -8,6 +8,7 @@ other spoken recording is a sentence, scored by word error rate against the
 words as heard.
 """
 import argparse
+import importlib
 import os
 import shutil
 import tempfile
@@ -24,9 +25,11 @@ SKIP = 77
 # has lost clarity fails while a new Debian release of the recognizer, which
 # moves a figure by one or two, does not.
 MARKS = {
-    ("keys", "grammar", "quiet"): 36, ("keys", "grammar", "music"): 27, ("keys", "grammar", "noise"): 34,
+    ("keys", "grammar", "quiet"): 36, ("keys", "grammar", "music"): 27,
+    ("keys", "grammar", "noise"): 34,
     ("keys", "open", "quiet"): 26,
-    ("numbers", "grammar", "quiet"): 29, ("numbers", "grammar", "music"): 24, ("numbers", "grammar", "noise"): 25,
+    ("numbers", "grammar", "quiet"): 29, ("numbers", "grammar", "music"): 24,
+    ("numbers", "grammar", "noise"): 25,
 }
 # The sentences' word error rate may not exceed these (per cent); under the
 # music, the figure of the flat, low-heavy rendering the voice had before.
@@ -48,34 +51,40 @@ def word_sets(table, game):
 
 def unknown_words(sets, prons):
     """The (recording, word) pairs whose word the recognizer's dictionary lacks."""
-    return sorted((name, w) for s in sets.values() for name, words in s.items() for w in words.split()
-                  if w not in prons)
+    return sorted((name, w) for s in sets.values() for name, words in s.items()
+                  for w in words.split() if w not in prons)
 
 
 def hear_all(sounds, sets, sentences, prons, jobs, draws):
-    """Every clip heard in every condition by every decoder: -> {(set, decoder, condition, draw): {name: words}}."""
+    """Every clip heard in every condition by every decoder.
+
+    -> {(set, decoder, condition, draw): {name: words}}"""
     from zindrel_recipe import hearing
     wanted = sorted(set(sets["keys"]) | set(sets["numbers"]) | set(sentences) | {"menumusic"})
     with tempfile.TemporaryDirectory(prefix="zindrel-hear-") as tmp, \
             ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
-        audio = dict(zip(wanted, pool.map(lambda n: hearing.decode(os.path.join(sounds, n + ".ogg"), tmp, "d-" + n),
-                                          wanted)))
+        def decode(n):
+            return hearing.decode(os.path.join(sounds, n + ".ogg"), tmp, "d-" + n)
+        audio = dict(zip(wanted, pool.map(decode, wanted)))
         music = audio.pop("menumusic")
 
         # Quiet is heard once; music and noise in several draws of their seeds.
-        hearings = [(c, d) for c in hearing.CONDITIONS for d in range(1 if c == "quiet" else draws)]
+        hearings = [(c, d) for c in hearing.CONDITIONS
+                    for d in range(1 if c == "quiet" else draws)]
 
         def make(job):
             condition, draw, name = job
             hearing.write_heard(os.path.join(tmp, "%s%d" % (condition, draw), name + ".wav"),
-                                hearing.in_condition(hearing.prepared(audio[name]), condition, draw, name, music))
+                                hearing.in_condition(hearing.prepared(audio[name]),
+                                                     condition, draw, name, music))
 
         for c, d in hearings:
             os.makedirs(os.path.join(tmp, "%s%d" % (c, d)))
         list(pool.map(make, [(c, d, n) for c, d in hearings for n in audio]))
 
         model = hearing.MODEL
-        open_lm = ["-lm", os.path.join(model, "en-us.lm.bin"), "-dict", os.path.join(model, "cmudict-en-us.dict")]
+        open_lm = ["-lm", os.path.join(model, "en-us.lm.bin"),
+                   "-dict", os.path.join(model, "cmudict-en-us.dict")]
         setups = {s: hearing.grammar_files(tmp, s, sets[s].values(), prons) for s in sets}
         # The open model scores single words in quiet only: in noise it hears
         # words that no menu offers, which says nothing a grammar run does not.
@@ -91,10 +100,13 @@ def hear_all(sounds, sets, sentences, prons, jobs, draws):
         pieces = []
         for key, names, setup in work:
             k = max(1, min(4, len(names) // 12))
-            pieces += [(key, names[i::k], setup, "%s-%s-%s-%d-%d" % (key + (i,))) for i in range(k)]
+            pieces += [(key, names[i::k], setup, "%s-%s-%s-%d-%d" % (key + (i,)))
+                       for i in range(k)]
         heard = {}
-        for (key, _, _, _), got in zip(pieces, pool.map(
-                lambda p: hearing.batch(os.path.join(tmp, "%s%d" % p[0][2:]), p[1], p[2], tmp, p[3]), pieces)):
+
+        def batch(p):
+            return hearing.batch(os.path.join(tmp, "%s%d" % p[0][2:]), p[1], p[2], tmp, p[3])
+        for (key, _, _, _), got in zip(pieces, pool.map(batch, pieces)):
             heard.setdefault(key, {}).update(got)
     return heard
 
@@ -109,9 +121,11 @@ def score(heard, sets, sentences, prons, draws):
         n_draws = 1 if c == "quiet" else draws
         wrong = confusions.setdefault((s, decoder, c), {})
         if s == "sentences":
-            errors = sum(word_errors(normal_words(sentences[n]), got.get(n, []), prons) for n in sentences)
+            errors = sum(word_errors(normal_words(sentences[n]), got.get(n, []), prons)
+                         for n in sentences)
             total = sum(len(normal_words(sentences[n])) for n in sentences)
-            results[(s, decoder, c)] = results.get((s, decoder, c), 0.0) + 100.0 * errors / total / n_draws
+            rate = 100.0 * errors / total / n_draws
+            results[(s, decoder, c)] = results.get((s, decoder, c), 0.0) + rate
             continue
         right = 0
         for name, expect in sorted(sets[s].items()):
@@ -133,10 +147,11 @@ def report(results, confusions, sets, marks, held):
                               ("keys", "open", "key names, open vocabulary"),
                               ("numbers", "grammar", "number words, closed grammar"),
                               ("numbers", "open", "number words, open vocabulary")):
-        cells = [count(results[(s, decoder, c)]) + "/%d" % len(sets[s]) if (s, decoder, c) in results else "-"
-                 for c in CONDITIONS]
+        cells = [count(results[(s, decoder, c)]) + "/%d" % len(sets[s])
+                 if (s, decoder, c) in results else "-" for c in CONDITIONS]
         print("%-34s %8s %8s %8s" % (label, *cells))
-    print("%-34s %8s %8s %8s" % ("sentences, word error rate", "%.1f%%" % results[("sentences", "open", "quiet")],
+    print("%-34s %8s %8s %8s" % ("sentences, word error rate",
+                                 "%.1f%%" % results[("sentences", "open", "quiet")],
                                  "%.1f%%" % results[("sentences", "open", "music")], "-"))
     for key in sorted(confusions):
         if key[0] == "keys" and confusions[key]:
@@ -146,17 +161,20 @@ def report(results, confusions, sets, marks, held):
               for key, mark in marks.items() if results[key] < mark]
     for c, most in SENTENCE_WER_MAX.items():
         if results[("sentences", "open", c)] > most:
-            missed.append("sentences' word error rate %s %.1f%% > %.1f%%" % (c, results[("sentences", "open", c)],
-                                                                           most))
+            missed.append("sentences' word error rate %s %.1f%% > %.1f%%"
+                          % (c, results[("sentences", "open", c)], most))
     k = [results[("keys", "grammar", c)] for c in CONDITIONS]
     n = [results[("numbers", "grammar", c)] for c in CONDITIONS]
-    summary = ("key names %s/%s/%s of %d (quiet/music/noise), open %s of %d; numbers %s/%s/%s of %d; "
-               "sentences WER %.1f%% quiet, %.1f%% music"
-               % (*map(count, k), len(sets["keys"]), count(results[("keys", "open", "quiet")]), len(sets["keys"]),
+    summary = ("key names %s/%s/%s of %d (quiet/music/noise), open %s of %d; "
+               "numbers %s/%s/%s of %d; sentences WER %.1f%% quiet, %.1f%% music"
+               % (*map(count, k), len(sets["keys"]),
+                  count(results[("keys", "open", "quiet")]), len(sets["keys"]),
                   *map(count, n), len(sets["numbers"]),
-                  results[("sentences", "open", "quiet")], results[("sentences", "open", "music")]))
+                  results[("sentences", "open", "quiet")],
+                  results[("sentences", "open", "music")]))
     if not held or not missed:
-        print("check-intelligibility: %s; %s" % (summary, "every pass mark met" if held else "pass marks not held"))
+        print("check-intelligibility: %s; %s"
+              % (summary, "every pass mark met" if held else "pass marks not held"))
         return 0
     for m in missed:
         print("FAULT intelligibility: %s" % m)
@@ -176,25 +194,32 @@ def mark(text):
 
 def main(argv):
     ap = argparse.ArgumentParser(prog="check-intelligibility",
-                                 description="Score a pack of Zindrel's voice with an offline recognizer.")
-    ap.add_argument("--data", default=os.path.join(RECIPE, ".."), help="data folder (default: %(default)s)")
-    ap.add_argument("--table", help="the pack's wording table (default: DIR/speech.tsv if there is one, "
-                                    "else speech.tsv beside this command)")
+                                 description="Score a pack of Zindrel's voice "
+                                 "with an offline recognizer.")
+    ap.add_argument("--data", default=os.path.join(RECIPE, ".."),
+                    help="data folder (default: %(default)s)")
+    ap.add_argument("--table", help="the pack's wording table (default: DIR/speech.tsv "
+                    "if there is one, else speech.tsv beside this command)")
     ap.add_argument("--soundpack", default=rules.DEFAULT_SOUNDPACK,
-                    help="the built sound-pack tool, which names the keys and numbers (default: %(default)s)")
-    ap.add_argument("--jobs", type=int, default=min(8, len(os.sched_getaffinity(0))), help="decodes run at once")
+                    help="the built sound-pack tool, which names the keys and numbers "
+                    "(default: %(default)s)")
+    ap.add_argument("--jobs", type=int, default=min(8, len(os.sched_getaffinity(0))),
+                    help="decodes run at once")
     ap.add_argument("--draws", type=int, default=3,
-                    help="how many seeds of the music and the noise each clip is heard in (default: %(default)s)")
+                    help="how many seeds of the music and the noise each clip is heard in "
+                    "(default: %(default)s)")
     ap.add_argument("--mark", type=mark, action="append", default=[],
-                    help="hold a figure to another pass mark, as SET.DECODER.CONDITION=N (keys.grammar.noise=41)")
-    ap.add_argument("--no-marks", action="store_true", help="print the figures; do not hold them to pass marks")
+                    help="hold a figure to another pass mark, as SET.DECODER.CONDITION=N "
+                    "(keys.grammar.noise=41)")
+    ap.add_argument("--no-marks", action="store_true",
+                    help="print the figures; do not hold them to pass marks")
     args = ap.parse_args(argv)
     data = os.path.abspath(args.data)
     own = os.path.join(data, "speech.tsv")
     table_path = args.table or (own if os.path.isfile(own) else os.path.join(RECIPE, "speech.tsv"))
     missing = [t for t in ("pocketsphinx_batch", "sox") if not shutil.which(t)]
     try:
-        import numpy  # noqa: F401
+        importlib.import_module("numpy")  # whether it loads, before any check needs it
         from zindrel_recipe import hearing
     except ImportError:
         missing.append("numpy for /usr/bin/python3")
@@ -213,17 +238,19 @@ def main(argv):
     sets, sentences = word_sets(table, game)
     sounds = os.path.join(data, "sounds")
     unworded = sorted(n for s in sets.values() for n, words in s.items() if not words)
-    absent = [n for n in sorted(set(sets["keys"]) | set(sets["numbers"]) | set(sentences) | {"menumusic"})
-              if not os.path.isfile(os.path.join(sounds, n + ".ogg"))]
+    needed = set(sets["keys"]) | set(sets["numbers"]) | set(sentences) | {"menumusic"}
+    absent = [n for n in sorted(needed) if not os.path.isfile(os.path.join(sounds, n + ".ogg"))]
     prons = hearing.read_dictionary()
     unknown = [] if unworded else unknown_words(sets, prons)
     if unworded:
-        print("FAULT %s: has no words for %s" % (os.path.basename(table_path), ", ".join(unworded)))
+        print("FAULT %s: has no words for %s"
+              % (os.path.basename(table_path), ", ".join(unworded)))
     if absent:
         print("FAULT sounds: missing %s" % ", ".join(n + ".ogg" for n in absent))
     if unknown:
-        print("FAULT %s: the recognizer's dictionary lacks %s" % (os.path.basename(table_path), ", ".join(
-            "%r (%s.ogg)" % (w, n) for n, w in unknown)))
+        print("FAULT %s: the recognizer's dictionary lacks %s"
+              % (os.path.basename(table_path),
+                 ", ".join("%r (%s.ogg)" % (w, n) for n, w in unknown)))
     if unworded or absent or unknown:
         return 1
     heard = hear_all(sounds, sets, sentences, prons, args.jobs, args.draws)

@@ -17,7 +17,8 @@ import numpy as np
 # The game's loudness plan, in LUFS (mono counted as dual mono).
 SPEECH_LUFS = -17.0        # every spoken recording
 SPEECH_TOLERANCE_LU = 1.0
-UNDER_SPEECH_LU = 6.0      # the menu music and the countdown stay at least this far under the speech
+# The menu music and the countdown stay at least this far under the speech.
+UNDER_SPEECH_LU = 6.0
 EFFECTS_OVER_SPEECH_LU = 3.0   # an effect may stand out, but no more than this over the speech
 
 _MODE_I = (1 << 2) | (1 << 0)
@@ -39,9 +40,11 @@ def _library():
     lib.ebur128_init.argtypes = [ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
     lib.ebur128_destroy.argtypes = [ctypes.POINTER(ctypes.c_void_p)]
     lib.ebur128_set_channel.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int]
-    lib.ebur128_add_frames_double.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double), ctypes.c_size_t]
+    lib.ebur128_add_frames_double.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double),
+                                              ctypes.c_size_t]
     lib.ebur128_loudness_global.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_double)]
-    lib.ebur128_loudness_window.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_double)]
+    lib.ebur128_loudness_window.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                            ctypes.POINTER(ctypes.c_double)]
     return lib
 
 
@@ -63,13 +66,15 @@ def lufs(x, rate):
     try:
         if channels == 1:
             _lib.ebur128_set_channel(st, 0, _DUAL_MONO)
-        if _lib.ebur128_add_frames_double(st, x.ctypes.data_as(ctypes.POINTER(ctypes.c_double)), len(x)):
+        samples = x.ctypes.data_as(ctypes.POINTER(ctypes.c_double))
+        if _lib.ebur128_add_frames_double(st, samples, len(x)):
             raise RuntimeError("ebur128_add_frames_double failed")
         out = ctypes.c_double()
         if len(x) >= _BLOCK_S * rate:
             err = _lib.ebur128_loudness_global(st, ctypes.byref(out))
         else:
-            err = _lib.ebur128_loudness_window(st, max(1, int(len(x) * 1000 // rate)), ctypes.byref(out))
+            window_ms = max(1, int(len(x) * 1000 // rate))
+            err = _lib.ebur128_loudness_window(st, window_ms, ctypes.byref(out))
         if err:
             raise RuntimeError("libebur128 could not measure (error %d)" % err)
         return out.value if math.isfinite(out.value) else -math.inf

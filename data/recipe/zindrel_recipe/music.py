@@ -3,7 +3,8 @@ loop, the opening over it, and the countdown track of a level."""
 import numpy as np
 
 from zindrel_recipe.audio_tools import RATE
-from zindrel_recipe.dsp import PEAK_CEILING_DB, fade, limit, lin, peak, place, place_wrapped, rms, seconds, to_peak
+from zindrel_recipe.dsp import (PEAK_CEILING_DB, fade, limit, lin, peak, place, place_wrapped,
+                                rms, seconds, to_peak)
 from zindrel_recipe.synth import bell, brass, env, note_hz, osc
 
 MUSIC_RMS_DB = -29.0       # menu music, well under the speech
@@ -20,8 +21,8 @@ def make_win(v):
     for at, name, dur in notes:
         place(buf, brass(note_hz(name), dur, 0.006 if dur > 0.5 else 0.0) * 0.5, at)
     for name in ("C4", "E4", "G4"):
-        place(buf, brass(note_hz(name), chord_len, 0.004) * fade(np.ones(int(round(chord_len * RATE))), 0.0, 0.6) * 0.25,
-              chord_at)
+        swell = fade(np.ones(int(round(chord_len * RATE))), 0.0, 0.6)
+        place(buf, brass(note_hz(name), chord_len, 0.004) * swell * 0.25, chord_at)
     buf = to_peak(buf, -6.0)
     place(buf, v, voice_at)
     return fade(limit(buf, lin(PEAK_CEILING_DB)), 0.0, 0.05)
@@ -35,7 +36,8 @@ def make_lose(v):
         place(buf, brass(note_hz(name), 0.45), at)
     dur = 1.5
     t = seconds(dur)
-    f = note_hz("E3") * 2 ** (-(np.maximum(0, t - 0.4) / 1.1) * 0.6) * (1 + 0.012 * np.sin(2 * np.pi * 6 * t))
+    f = (note_hz("E3") * 2 ** (-(np.maximum(0, t - 0.4) / 1.1) * 0.6)
+         * (1 + 0.012 * np.sin(2 * np.pi * 6 * t)))
     partials = [(k, 0.75 ** (k - 1)) for k in range(1, 11)]
     place(buf, osc(f, dur, partials) * env(dur, 0.025, None, 0.5), 1.5)
     buf = to_peak(buf, -7.0)

@@ -29,7 +29,8 @@ class RenderError(RuntimeError):
 def voice(speaker, words, tmp, tag):
     # Trimmed at the loudness it is played at, so that the onset the trim
     # keeps is the onset the checker finds.
-    return loudness_level(trim(loudness_level(speaker.speak(words, tmp, tag), SPEECH_LUFS)), SPEECH_LUFS)
+    spoken = loudness_level(speaker.speak(words, tmp, tag), SPEECH_LUFS)
+    return loudness_level(trim(spoken), SPEECH_LUFS)
 
 
 class Writer:
@@ -53,8 +54,8 @@ def countdown_seconds(game):
     must be a whole ten for the chimes to mark every ten seconds left."""
     firsts = game.difficulties().values()
     if not firsts or any(s % 10 for s in firsts):
-        raise RenderError("the countdown's chimes need first levels of whole tens of seconds, the game gives %s"
-                          % ", ".join(map(str, firsts)))
+        raise RenderError("the countdown's chimes need first levels of whole tens of seconds, "
+                          "the game gives %s" % ", ".join(map(str, firsts)))
     return max(firsts)
 
 
@@ -107,27 +108,33 @@ def others(outdir, written):
 
 
 def main(argv):
-    ap = argparse.ArgumentParser(prog="make-sounds", description="Make every recording of Zindrel.")
+    ap = argparse.ArgumentParser(prog="make-sounds",
+                                 description="Make every recording of Zindrel.")
     ap.add_argument("--table", default=os.path.join(RECIPE, "speech.tsv"),
                     help="the wording table, whose header names the voice (default: %(default)s)")
     ap.add_argument("--voice-pack", action="store_true",
-                    help="a pack for zindrel --voice: leave out the countdown track, the default one plays")
+                    help="a pack for zindrel --voice: leave out the countdown track, "
+                    "the default one plays")
     ap.add_argument("--soundpack", default=rules.DEFAULT_SOUNDPACK,
-                    help="the built sound-pack tool, which tells the game's rules (default: %(default)s)")
+                    help="the built sound-pack tool, which tells the game's rules "
+                    "(default: %(default)s)")
     ap.add_argument("outdir", nargs="?", default=os.path.join(RECIPE, ".."),
-                    help="folder to write sounds/ and the countdown track into (default: the data folder)")
+                    help="folder to write sounds/ and the countdown track into "
+                    "(default: the data folder)")
     args = ap.parse_args(argv)
     outdir = os.path.abspath(args.outdir)
     try:
-        written = render(read_table(args.table), rules.ask(args.soundpack), outdir, args.voice_pack)
+        written = render(read_table(args.table), rules.ask(args.soundpack), outdir,
+                         args.voice_pack)
     except (OSError, TableError, RenderError) as e:
         print("make-sounds: %s" % e, file=sys.stderr)
         return 1
     sounds = [rel for rel in written if rel.startswith("sounds" + os.sep)]
     rest = [rel for rel in written if rel not in sounds]
-    print("make-sounds: wrote %d recordings to %s%s" % (len(sounds), os.path.join(outdir, "sounds"),
-                                                        "".join(" and " + rel for rel in rest)))
+    print("make-sounds: wrote %d recordings to %s%s"
+          % (len(sounds), os.path.join(outdir, "sounds"), "".join(" and " + rel for rel in rest)))
     kept = others(outdir, written)
     if kept:
-        print("make-sounds: left alone %d recording(s) it does not make: %s" % (len(kept), ", ".join(kept)))
+        print("make-sounds: left alone %d recording(s) it does not make: %s"
+              % (len(kept), ", ".join(kept)))
     return 0

@@ -41,7 +41,8 @@ def compare(made, kept):
             continue
         faults += 1
     same = sum(1 for rel in made if kept.get(rel) == made[rel])
-    print("check-recordings: reproduce: %d of %d files byte-identical" % (same, len(set(made) | set(kept))))
+    print("check-recordings: reproduce: %d of %d files byte-identical"
+          % (same, len(set(made) | set(kept))))
     return faults
 
 
@@ -56,11 +57,13 @@ def reproduce(data, table, game, soundpack, voice_pack=False):
         print("check-recordings: reproduce check skipped: %s not installed" % ", ".join(missing))
         return SKIP
     with tempfile.TemporaryDirectory(prefix="zindrel-reproduce-") as tmp:
-        r = subprocess.run([os.path.join(RECIPE, "make-sounds"), "--table", table, "--soundpack", soundpack, tmp]
+        r = subprocess.run([os.path.join(RECIPE, "make-sounds"), "--table", table,
+                            "--soundpack", soundpack, tmp]
                            + (["--voice-pack"] if voice_pack else []), stdout=subprocess.PIPE,
                            stderr=subprocess.STDOUT)
         if r.returncode != 0:
-            print("FAULT make-sounds: failed (exit %d): %s" % (r.returncode, r.stdout.decode(errors="replace")))
+            print("FAULT make-sounds: failed (exit %d): %s"
+                  % (r.returncode, r.stdout.decode(errors="replace")))
             return 1
         countdown = game.facts["countdown"]
         made, kept = files_of(tmp, countdown), files_of(data, countdown)

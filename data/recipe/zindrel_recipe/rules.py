@@ -9,7 +9,8 @@ from dataclasses import dataclass
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # The tool as the project's build leaves it, for runs from the source tree.
-DEFAULT_SOUNDPACK = os.path.normpath(os.path.join(HERE, "..", "..", "..", "build", "tools", "soundpack"))
+DEFAULT_SOUNDPACK = os.path.normpath(
+    os.path.join(HERE, "..", "..", "..", "build", "tools", "soundpack"))
 
 
 class RulesError(OSError):
@@ -107,10 +108,13 @@ def ask(soundpack=None):
     """The rules, from the sound-pack tool at `soundpack` (default: the build's)."""
     soundpack = soundpack or DEFAULT_SOUNDPACK
     try:
-        r = subprocess.run([soundpack, "list", "--tsv"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        r = subprocess.run([soundpack, "list", "--tsv"],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     except OSError as e:
-        raise RulesError("cannot run %s: %s (build the game first, or name the tool with --soundpack)"
+        raise RulesError("cannot run %s: %s "
+                         "(build the game first, or name the tool with --soundpack)"
                          % (soundpack, e.strerror))
     if r.returncode != 0:
-        raise RulesError("%s list --tsv failed: %s" % (soundpack, r.stderr.decode(errors="replace").strip()))
+        raise RulesError("%s list --tsv failed: %s"
+                         % (soundpack, r.stderr.decode(errors="replace").strip()))
     return Rules(r.stdout.decode("utf-8"))

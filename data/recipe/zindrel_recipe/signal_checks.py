@@ -28,13 +28,15 @@ def seam_faults(x):
         s_in = np.percentile(step[:, c], 99.9)
         b_in = np.percentile(bend[:, c], 99.9)
         if seam_step[c] > max(2 * s_in, SEAM_FLOOR) or seam_bend[c] > max(2 * b_in, SEAM_FLOOR):
-            faults.append("channel %d jumps at the loop seam (step %.4f, bend %.4f; inside the loop "
-                          "99.9%% stay under %.4f, %.4f)" % (c + 1, seam_step[c], seam_bend[c], s_in, b_in))
+            faults.append("channel %d jumps at the loop seam (step %.4f, bend %.4f; "
+                          "inside the loop 99.9%% stay under %.4f, %.4f)"
+                          % (c + 1, seam_step[c], seam_bend[c], s_in, b_in))
     w = int(0.05 * RATE)
     end_db = db(float(np.sqrt(np.mean(np.square(x[-w:])))))
     start_db = db(float(np.sqrt(np.mean(np.square(x[:w])))))
     if abs(end_db - start_db) > 3.0:
-        faults.append("level jumps at the loop seam: last 50 ms %.1f dB, first 50 ms %.1f dB" % (end_db, start_db))
+        faults.append("level jumps at the loop seam: last 50 ms %.1f dB, first 50 ms %.1f dB"
+                      % (end_db, start_db))
     return faults
 
 
@@ -65,6 +67,6 @@ def countdown_faults(x, longest):
         first = float(np.sqrt(np.mean(np.square(x[:10 * RATE]))))
         last = float(np.sqrt(np.mean(np.square(x[(longest - 10) * RATE:longest * RATE]))))
         if last < first * 2:
-            faults.append("the last ten seconds (%.1f dB) are not clearly more urgent than the first "
-                          "ten (%.1f dB)" % (db(last), db(first)))
+            faults.append("the last ten seconds (%.1f dB) are not clearly more urgent "
+                          "than the first ten (%.1f dB)" % (db(last), db(first)))
     return faults

@@ -47,7 +47,8 @@ def note_hz(name):
 
 
 def bell(freq, dur, decay):
-    return osc(freq, dur, ((1, 1.0), (2, 0.35), (3, 0.12), (4.2, 0.05))) * env(dur, 0.002, decay, 0.02)
+    return (osc(freq, dur, ((1, 1.0), (2, 0.35), (3, 0.12), (4.2, 0.05)))
+            * env(dur, 0.002, decay, 0.02))
 
 
 def brass(freq, dur, vibrato=0.0):
@@ -67,7 +68,8 @@ def make_move():
 def make_boing():
     dur = 0.42
     t = seconds(dur)
-    f = (120 + 330 * np.exp(-t / 0.045)) * (1 + 0.07 * np.sin(2 * np.pi * 13 * t) * np.exp(-t / 0.25))
+    f = ((120 + 330 * np.exp(-t / 0.045))
+         * (1 + 0.07 * np.sin(2 * np.pi * 13 * t) * np.exp(-t / 0.25)))
     x = osc(f, dur, ((1, 1.0), (2, 0.25), (3, 0.08))) * env(dur, 0.002, 0.13, 0.02)
     return to_peak(x, -8.0)
 

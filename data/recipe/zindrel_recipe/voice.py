@@ -14,7 +14,8 @@ from zindrel_recipe import audio_tools
 DEFAULTS = {
     "engine": "flite",      # flite, espeak-ng or festival
     "language": "en",       # flite speaks English only; espeak-ng takes any language it ships
-    "voice": "",            # flite: rms, slt, awb, kal, kal16; espeak-ng: a variant (klatt4); festival: a voice
+    # flite: rms, slt, awb, kal, kal16; espeak-ng: a variant (klatt4); festival: a voice
+    "voice": "",
     "rate": "1.0",          # speaking speed as a factor of the engine's own default
     "pitch": "",            # espeak-ng only: 0 to 99 (its default 50)
     "word-gap": "",         # espeak-ng only: extra pause between words, in units of 10 ms
@@ -53,7 +54,8 @@ class Voice:
                 self.command += ["--setf", "duration_stretch=%g" % (1.0 / self.rate)]
         elif self.engine == "espeak-ng":
             name = s["language"] + ("+" + s["voice"] if s["voice"] else "")
-            self.command = ["espeak-ng", "-v", name, "-s", str(int(round(ESPEAK_DEFAULT_WPM * self.rate)))]
+            wpm = int(round(ESPEAK_DEFAULT_WPM * self.rate))
+            self.command = ["espeak-ng", "-v", name, "-s", str(wpm)]
             for key, flag in (("pitch", "-p"), ("word-gap", "-g")):
                 if s[key]:
                     if not s[key].isdigit():
@@ -63,12 +65,15 @@ class Voice:
             if s["pitch"] or s["word-gap"]:
                 raise TableError("%s: pitch and word-gap are espeak-ng settings" % where)
             if not s["voice"] or not s["voice"].replace("_", "").isalnum():
-                raise TableError("%s: festival needs a voice name, such as cmu_us_slt_arctic_hts" % where)
+                raise TableError("%s: festival needs a voice name, "
+                                 "such as cmu_us_slt_arctic_hts" % where)
             self.command = ["text2wave", "-eval", "(voice_%s)" % s["voice"]]
             if self.rate != 1.0:
-                self.command += ["-eval", "(Parameter.set 'Duration_Stretch %g)" % (1.0 / self.rate)]
+                stretch = "(Parameter.set 'Duration_Stretch %g)" % (1.0 / self.rate)
+                self.command += ["-eval", stretch]
         else:
-            raise TableError("%s: unknown engine %r (flite, espeak-ng or festival)" % (where, self.engine))
+            raise TableError("%s: unknown engine %r (flite, espeak-ng or festival)"
+                             % (where, self.engine))
 
     def tools(self):
         return [self.command[0], "sox"]
@@ -87,7 +92,8 @@ class Voice:
             subprocess.run(self.command + ["-o", wav], input=words.encode("utf-8"), check=True,
                            stdout=subprocess.DEVNULL)
         else:
-            subprocess.run(self.command + ["--stdin", "-w", wav], input=words.encode("utf-8"), check=True)
+            subprocess.run(self.command + ["--stdin", "-w", wav],
+                           input=words.encode("utf-8"), check=True)
 
     def speak(self, words, tmp, tag):
         """Render `words`, then apply the effects, the high-pass and resampling
@@ -97,7 +103,7 @@ class Voice:
         raw = os.path.join(tmp, tag + ".f32")
         wav = raw + ".engine.wav"
         self.render(words, wav)
-        x = audio_tools.float_mono(wav, raw, self.effects + ["highpass", "%g" % self.highpass,
-                                                            "rate", "-v", str(audio_tools.RATE)])
+        x = audio_tools.float_mono(wav, raw, self.effects + [
+            "highpass", "%g" % self.highpass, "rate", "-v", str(audio_tools.RATE)])
         os.remove(wav)
         return x

@@ -46,7 +46,8 @@ def read_table(path):
                 key, eq, value = line[2:].partition("=")
                 key, value = key.strip(), value.strip()
                 if not eq or key not in DEFAULTS:
-                    raise TableError("%s: unknown setting %r (known: %s)" % (at, key, ", ".join(DEFAULTS)))
+                    raise TableError("%s: unknown setting %r (known: %s)"
+                                     % (at, key, ", ".join(DEFAULTS)))
                 settings[key] = value
                 continue
             if not line.strip() or line.startswith("#"):
@@ -54,7 +55,8 @@ def read_table(path):
             cols = line.split("\t")
             if len(cols) not in (3, 4) or not all(c.strip() for c in cols):
                 raise TableError("%s: a row needs three tab-separated columns: name, kind, words "
-                                 "(and, if the words are spelled for the voice, a fourth: the words as heard)" % at)
+                                 "(and, if the words are spelled for the voice, "
+                                 "a fourth: the words as heard)" % at)
             name, kind, words = cols[:3]
             if len(cols) == 4:
                 heard[name] = cols[3]
