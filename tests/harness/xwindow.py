@@ -13,10 +13,11 @@ def start_xvfb(failure):
     """Starts Xvfb on a display it finds free itself and gives (process,
     display name); raises `failure` if it names none within 10 s. Letting
     the server choose means two runs at once never share, or fight over,
-    one display."""
+    one display. -noreset: by default the server starts over each time its
+    last client leaves, and a game that connects meanwhile finds no X."""
     read_end, write_end = os.pipe()
     proc = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+        ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
          "-screen", "0", "800x600x24"], pass_fds=(write_end,),
         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
