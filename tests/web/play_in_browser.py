@@ -1,0 +1,480 @@
+#!/usr/bin/python3
+"""play_in_browser.py: plays the game's web page in a headless chromium, by
+ear.
+
+Serves a copy of the page's folder on localhost with Python's static web
+server, opens it in a chromium of the test's own whose sound goes to a
+PulseAudio of the test's own, hears the null sink's monitor with the by-ear
+player of tests/e2e (its pack of distinct tones in place of the game's
+recordings, and its ear) and answers with keys sent through the DevTools
+protocol, which the page gets as a player's own. First, the browser's own
+sound: a page looping a quiet tone through Web Audio (bench/floor.html) is
+heard at the monitor once a key has started it, so that a fault of the
+browser's set-up is told apart from one of the game.
+
+Prints one line saying what was expected and what was heard or seen when
+the page does not answer as a player would find it, and exits 1.
+
+    play_in_browser.py --soundpack PATH [--site DIR] [--only NAME]
+                       [--keep DIR]
+    (without --site, only the browser's own sound is checked)
+"""
+import argparse
+import os
+import shutil
+import signal
+import sys
+import tempfile
+import time
+import zipfile
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOP = os.path.dirname(os.path.dirname(HERE))
+sys.path[:0] = [os.path.join(TOP, "tests", "e2e"),
+                os.path.join(TOP, "tests", "harness"),
+                os.path.join(TOP, "data", "recipe")]
+import play_by_ear  # noqa: E402
+from capture import RATE, Heard  # noqa: E402
+from play_by_ear import (KINDS, check, describe, level, limit,  # noqa: E402
+                         announced, start_level, step, to_a_random_easy_game)
+from zindrel_recipe import rules  # noqa: E402
+import chromium  # noqa: E402
+import sound_servers  # noqa: E402
+from static_site import Site  # noqa: E402
+
+FLOOR = os.path.join(TOP, "bench", "floor.html")
+FLOOR_HZ = 441
+LIVE = "document.querySelector('[aria-live]')"
+PAGE_FACTS = """(() => {
+  const e = document.activeElement, live = %s;
+  return {title: document.title, role: e && e.getAttribute('role'),
+          name: e && (e.getAttribute('aria-label') || ''),
+          live: live && live.textContent};
+})()""" % LIVE
+
+
+class Run:
+    """What every visit shares: the sound server, the page's folder served,
+    the browser and a folder for the captures."""
+
+    def __init__(self, work):
+        self.work = work
+        self.server = self.site = self.browser = None
+        try:
+            self.server = sound_servers.start("pulseaudio", Heard)
+            self.env = dict(self.server.env, PULSE_RUNTIME_PATH=os.path.join(
+                self.server.runtime, "pulse"))
+            self.browser = chromium.Browser(self.env, Heard)
+        except BaseException:
+            self.close()
+            raise
+
+    def serve(self, folder):
+        if self.site:
+            self.site.stop()
+        self.site = Site(folder, Heard)
+        return self.site.url
+
+    def close(self):
+        for part in (self.browser, self.site):
+            if part:
+                part.stop()
+        if self.server:
+            self.server.close()
+
+
+def floor_heard(run, folder):
+    """The browser's own sound: the floor page's tone at the monitor, once a
+    key has started it."""
+    os.makedirs(folder, exist_ok=True)
+    shutil.copy(FLOOR, os.path.join(folder, "floor.html"))
+    url = run.serve(folder)
+    capture = os.path.join(run.work, "floor.raw")
+    recorder = run.server.record(capture)
+    page = run.browser.open(url + "floor.html")
+    try:
+        role = page.evaluate("document.activeElement.getAttribute('role')")
+        if role != "application":
+            raise Heard("the floor page: expected its application focused, "
+                        "found %r" % role)
+        time.sleep(0.5)
+        page.press("space")
+        deadline = time.monotonic() + 5
+        while page.evaluate("document.title") != "floor running":
+            if time.monotonic() > deadline:
+                raise Heard("the floor page: a key did not start its sound "
+                            "(title %r)" % page.evaluate("document.title"))
+            time.sleep(0.05)
+        time.sleep(1.5)
+    finally:
+        run.browser.send("Target.closeTarget", targetId=page.target)
+        recorder.terminate()
+        recorder.wait()
+    pcm = np.fromfile(capture, "<i2").reshape(-1, 2).mean(axis=1) / 32768.0
+    last = pcm[-RATE // 2:]
+    if len(last) < RATE // 2:
+        raise Heard("the floor page: the monitor recorded %.2f s, expected "
+                    "2 s" % (len(pcm) / RATE))
+    spectrum = np.abs(np.fft.rfft(last * np.hanning(len(last))))
+    peak = np.argmax(spectrum[1:]) + 1
+    level = np.sqrt(np.mean(last ** 2)) * np.sqrt(2)
+    if abs(peak * RATE / len(last) - FLOOR_HZ) > 4 or not 0.005 < level < 0.02:
+        raise Heard("the floor page: expected a %d Hz tone at 0.01 at the "
+                    "monitor, heard %.0f Hz at %.4f" % (
+                        FLOOR_HZ, peak * RATE / len(last), level))
+    print("browser: %s plays Web Audio to the monitor" % run.browser.version)
+
+
+class WebGame(play_by_ear.Game):
+    """One visit of the page in a tab of the browser, with its ear on the
+    monitor; keys go in as the page's own key events. The by-ear player's
+    Game, with the page for a window."""
+
+    def __init__(self, args, pack, run, label, query=""):
+        self.args, self.pack, self.run, self.label = args, pack, run, label
+        self.capture = os.path.join(run.work, label + ".raw")
+        self.server = run.server
+        self.recorder = self.server.record(self.capture)
+        self.ear = pack.ear(self.capture)
+        self.proc = run.browser.proc
+        self.last_press, self.pending = None, []
+        self.looked = 0.0
+        self.page = None
+        try:
+            self.page = run.browser.open(run.site.url + "index.html" + query)
+        except BaseException:
+            self.close()
+            raise
+
+    def facts(self):
+        return self.page.evaluate(PAGE_FACTS)
+
+    def said(self):
+        """The live region's text, stripped."""
+        return (self.page.evaluate(LIVE + ".textContent") or "").strip()
+
+    def alive(self, what):
+        if not self.run.browser.alive():
+            self.fail("the browser ended while %s: %s" % (
+                what, self.run.browser.said()))
+        if time.monotonic() - self.looked > 0.25:
+            self.looked = time.monotonic()
+            said = self.said()
+            if said:
+                self.fail("the page said %r while %s" % (said, what))
+
+    def press(self, key, kind=None):
+        self.alive("%s was to be pressed" % key)
+        start = time.monotonic()
+        after = self.ear.frames_at(start)
+        self.page.press(key)
+        self.last_press = (kind or KINDS.get(key, key), start,
+                           time.monotonic())
+        return after
+
+    def close(self):
+        if self.page:
+            self.run.browser.send("Target.closeTarget",
+                                  targetId=self.page.target)
+        if self.recorder.poll() is None:
+            self.recorder.terminate()
+            self.recorder.wait()
+        self.ear.stop()
+
+    def music_level(self, start):
+        """The menu music's loudness in the 0.4 s from capture frame
+        `start`: the median magnitude of its tone's bin."""
+        r = self.pack.names.index("menumusic")
+        first = int(start // play_by_ear.HOP)
+        count = int(0.4 * RATE // play_by_ear.HOP)
+        deadline = time.monotonic() + 5
+        while len(self.ear.mags) < first + count:
+            if time.monotonic() > deadline:
+                self.fail("the capture stalled")
+            time.sleep(0.02)
+            self.ear.update()
+        return float(np.median(self.ear.mags[first:first + count, r]))
+
+    def until(self, what, test, within):
+        """Waits for test() to give something true; gives it."""
+        deadline = time.monotonic() + within
+        while True:
+            got = test()
+            if got or time.monotonic() > deadline:
+                return got
+            time.sleep(0.05)
+
+
+def page_opening(game):
+    """The page as a player finds it, a first key that only starts the
+    sound (a Space, which would cut the opening short), and the opening
+    heard whole; gives its end."""
+    facts = game.facts()
+    caption = play_by_ear.RULES.facts["caption"]
+    check(game, facts["title"] == caption,
+          "expected the page's title %r, saw %r" % (caption, facts["title"]))
+    check(game, facts["role"] == "application" and facts["name"],
+          "expected a focused application with a name, found role %r "
+          "named %r" % (facts["role"], facts["name"]))
+    check(game, facts["live"] is not None and not facts["live"].strip(),
+          "expected an empty live region, found %r" % facts["live"])
+    time.sleep(0.5)
+    game.press("space")
+    (intro,), = game.hear(0, ["intro"], 10, "the first key", timed=False)
+    end = game.wait_end(intro, 5, "the opening")
+    check(game, (end - intro.onset) / RATE > 0.8 * game.pack.lengths["intro"],
+          "the first key: expected the opening heard whole, it stopped after "
+          "%.2f s: the key reached the game" % ((end - intro.onset) / RATE))
+    return end
+
+
+def music_keys(game, after):
+    """d and u in the main menu: the music a step quieter, then back."""
+    def level_after(key):
+        at = game.press(key)
+        time.sleep(0.8)
+        return game.music_level(at + 0.3 * RATE)
+    before = game.music_level(after)
+    down = level_after("d")
+    up = level_after("u")
+    check(game, 0.7 < down / before < 0.9 and 0.9 < up / before < 1.1,
+          "d then u in the main menu: expected the music at 0.8 of its level "
+          "then back at 1, heard %.2f then %.2f" % (down / before,
+                                                    up / before))
+
+
+def page_visit(args, pack, run):
+    """The opening, the music keys, two levels of a random game won and the
+    third lost, the help item opening a tab, and the exit item: the page
+    says the game ended and a key starts it again."""
+    game = WebGame(args, pack, run, "visit")
+    try:
+        end = page_opening(game)
+        (menu,), = game.hear(end - play_by_ear.BUFFER, ["menuintro"], 3,
+                             "after the opening", timed=False)
+        check(game, game.ear.sounds("menumusic", menu.onset + RATE // 10),
+              "the main menu: expected menumusic under menuintro")
+        game.hear_out(menu, 3, "the main menu")
+        music_keys(game, game.ear.frames())
+
+        first = to_a_random_easy_game(game)
+        sequence, up = level(game, 1, "easy", [], first.onset - 1)
+        sequence, up = level(game, 2, "easy", sequence,
+                             up.onset + play_by_ear.SAME_PASS)
+        announced(game, 3, "easy", up.onset + play_by_ear.SAME_PASS)
+        new, _ = start_level(game, limit("easy", 3)[1], "level 3")
+        wrong = [k for k in ("up", "down") if k != new[0]][0]
+        after = game.press(wrong, "wrong key")
+        what = "a wrong key (%s for %s)" % (wrong, new[0])
+        groups = game.hear(after, ["wrong", "lose", "menuintro"], 15, what)
+        game.hear_out(groups[-1][0], 3, what)
+
+        help_tab(game)
+        game_ended(game)
+        return game.key_timings()
+    finally:
+        game.close()
+
+
+def help_tab(game):
+    """The help item opens the help, the pack's readme, in a tab of its
+    own, and the menu comes back."""
+    browser = game.run.browser
+    step(game, "down", "helpfile", "the main menu")
+    after = game.press("return")
+    opened = browser.event(
+        lambda e: e.get("method") in ("Target.targetCreated",
+                                      "Target.targetInfoChanged") and
+        e["params"]["targetInfo"]["type"] == "page" and
+        e["params"]["targetInfo"]["url"].endswith("/readme.txt"), 5)
+    check(game, opened, "the help item: expected a tab on readme.txt, none "
+          "opened")
+    target = opened["params"]["targetInfo"]["targetId"]
+    session = browser.send("Target.attachToTarget", targetId=target,
+                           flatten=True)["sessionId"]
+    help_page = chromium.Page(browser, target, session)
+    with open(os.path.join(game.run.site_folder, "readme.txt")) as f:
+        wanted = f.read().strip()
+    shown = game.until("the help", lambda: help_page.evaluate(
+        "document.body && document.body.innerText.trim()"), 5)
+    browser.send("Target.closeTarget", targetId=target)
+    check(game, shown == wanted, "the help tab: expected %r, it showed %r"
+          % (wanted, shown))
+    game.hear(after, ["menuintro"], 5, "the help item: Return",
+              skip=("enter",))
+
+
+def game_ended(game):
+    """The exit item: thanks heard out, the page saying the game ended, and
+    a key starting it again."""
+    step(game, "up", "play", "the main menu")
+    step(game, "down", "helpfile", "the main menu")
+    step(game, "down", "exit", "the main menu")
+    after = game.press("return")
+    (bye,) = game.hear(after, [("enter", "thanks")], 5,
+                       "the main menu: Return on exit")
+    thanks = [o for o in bye if o.name == "thanks"][0]
+    game.wait_end(thanks, 3, "exit")
+    said = game.until("the end", game.said, 5)
+    check(game, said, "exit: expected the page to say the game ended, it "
+          "said nothing")
+    print("  the page at the end: %r" % said)
+    game.looked = time.monotonic() + 3600  # the line stays, as it should
+    after = game.press("a")
+    game.hear(after, ["intro"], 10, "a key once the game ended",
+              timed=False)
+    check(game, not game.said(), "a key once the game ended: the game "
+          "started again, the page still says %r" % game.said())
+
+
+def damaged_archive(args, pack, run):
+    """A sounds.dat cut in half: one line in the live region naming it,
+    and the page still answers keys."""
+    path = os.path.join(run.site_folder, "sounds.dat")
+    with open(path, "rb") as f:
+        whole = f.read()
+    with open(path, "wb") as f:
+        f.write(whole[:len(whole) // 2])
+    game = WebGame(args, pack, run, "damaged")
+    try:
+        time.sleep(0.5)
+        game.press("space")
+        said = game.until("the error", game.said, 10)
+        check(game, said and "sounds.dat" in said and "\n" not in said,
+              "a damaged sounds.dat: expected one line naming it, the page "
+              "said %r" % said)
+        print("  the page on a damaged sounds.dat: %r" % said)
+        for key in ("down", "return", "space"):
+            game.page.press(key)
+        check(game, game.said() == said and
+              game.facts()["role"] == "application",
+              "a damaged sounds.dat: after three keys the page said %r"
+              % game.said())
+        check(game, not game.ear.foreground(0),
+              "a damaged sounds.dat: expected silence, heard %s"
+              % describe([[o.name] for o in game.ear.foreground(0)]))
+    finally:
+        game.close()
+        with open(path, "wb") as f:
+            f.write(whole)
+    return []
+
+
+def voices(args, pack, run):
+    """?voice=es plays the Spanish pack: the opening is its own intro;
+    ?voice=NAME of no pack says so in the live region."""
+    game = WebGame(args, pack, run, "unknown-voice", "?voice=nosuch")
+    try:
+        time.sleep(0.5)
+        game.page.press("space")
+        said = game.until("the answer", game.said, 10)
+        check(game, said and "nosuch" in said,
+              "?voice=nosuch: expected a line naming it, the page said %r"
+              % said)
+        print("  the page on ?voice=nosuch: %r" % said)
+    finally:
+        game.close()
+    spanish = os.path.join(run.site_folder, "voices", "es", "sounds.dat")
+    with zipfile.ZipFile(spanish) as z:
+        spanish_intro = z.read("intro.dat")
+    game = WebGame(args, pack, run, "voice-es", "?voice=es")
+    try:
+        time.sleep(0.5)
+        game.page.press("space")
+        time.sleep(3)
+        game.ear.update()
+        tones = game.ear.foreground(0)
+        check(game, not tones, "?voice=es: expected the Spanish pack, heard "
+              "the test's tones %s" % describe([[o.name] for o in tones]))
+        check(game, speech_matches(game.ear.mono, spanish_intro),
+              "?voice=es: the Spanish intro was not heard")
+        check(game, not game.said(), "?voice=es: the page said %r"
+              % game.said())
+    finally:
+        game.close()
+    return []
+
+
+def speech_matches(mono, compressed):
+    """Whether the first 2 s of a recording (a zlib stream of Ogg Vorbis,
+    as the archive holds it) are in `mono`, the capture, at any offset."""
+    import zlib
+    from capture import decode
+    with tempfile.NamedTemporaryFile(suffix=".ogg") as f:
+        f.write(zlib.decompress(compressed))
+        f.flush()
+        ref = decode(f.name)[:2 * RATE]
+    if len(mono) < len(ref):
+        return False
+    n = 1 << int(np.ceil(np.log2(len(mono) + len(ref))))
+    corr = np.fft.irfft(np.fft.rfft(mono, n) *
+                        np.conj(np.fft.rfft(ref, n)), n)[:len(mono) - len(ref)]
+    lag = int(np.argmax(corr))
+    seg = mono[lag:lag + len(ref)]
+    ncc = corr[lag] / (np.sqrt((seg ** 2).sum() * (ref ** 2).sum()) + 1e-12)
+    return ncc > 0.6
+
+
+SCENARIOS = [page_visit, damaged_archive, voices]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--soundpack", required=True)
+    parser.add_argument("--site", help="the page's folder, as built")
+    parser.add_argument("--keep", help="keep the captures here")
+    parser.add_argument("--only", action="append", choices=[
+        f.__name__ for f in SCENARIOS], help="run only this scenario")
+    args = parser.parse_args()
+    args.soundpack = os.path.abspath(args.soundpack)
+    try:
+        play_by_ear.RULES = rules.ask(args.soundpack)
+    except rules.RulesError as e:
+        print("FAIL: %s" % e)
+        return 1
+    work = args.keep or tempfile.mkdtemp(prefix="zindrel-web-")
+    os.makedirs(work, exist_ok=True)
+    started = time.monotonic()
+    run = None
+    scenarios = [f for f in SCENARIOS if not args.only or
+                 f.__name__ in args.only] if args.site else []
+    try:
+        run = Run(work)
+        floor_heard(run, os.path.join(work, "floor"))
+        if scenarios:
+            # The page's own folder, with the test's tones for its sounds.
+            pack = play_by_ear.Pack(None, args.soundpack,
+                                    os.path.join(work, "pack"))
+            run.site_folder = os.path.join(work, "site")
+            shutil.copytree(args.site, run.site_folder)
+            for name in ("sounds.dat", "countdown.ogg", "readme.txt"):
+                shutil.copy(os.path.join(pack.folder, name), run.site_folder)
+            run.serve(run.site_folder)
+            wasm = [n for n in os.listdir(run.site_folder)
+                    if n.endswith(".wasm")]
+            for name in wasm:
+                kind = run.site.content_type(name)
+                if kind != "application/wasm":
+                    raise Heard("%s is served as %s" % (name, kind))
+        timings = []
+        for scenario in scenarios:
+            timings += scenario(args, pack, run)
+    except Heard as e:
+        print("FAIL: %s" % e)
+        return 1
+    finally:
+        if run:
+            run.close()
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+    play_by_ear.report(timings)
+    print("web: the browser's sound and %d scenarios passed in %.0f s" % (
+        len(scenarios), time.monotonic() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    sys.exit(main())
