@@ -101,13 +101,26 @@ class Monitor:
         self.thread.join()
 
 
-def heard(build, display, server_name, keys):
-    """Heard latencies in ms for `keys` menu moves through the server, or
-    None (with the reason printed) where the server cannot start."""
-    from Xlib import X, XK, display as xdisplay
-    from Xlib.ext import xtest
+def menu_moves(press, monitor, what, keys):
+    """ms from each of `keys` menu moves, Down and Up in turn, to its
+    answer's onset at the monitor; press(key) sends one and gives when."""
+    times = []
+    for i in range(keys):
+        sent = press("down" if i % 2 == 0 else "up")
+        onset = monitor.onset_after(sent)
+        if onset is None:
+            raise Failed(f"{what}: no answer heard within 2 s")
+        times.append((onset - sent) * 1000.0)
+        time.sleep(0.25 + random.uniform(0, 0.05))  # the tones are over
+    return times
+
+
+def through(build, server_name, play):
+    """play(data folder, server, monitor) with the tones' data folder, the
+    server started and its monitor followed; gives what play gives, or None
+    (with the reason printed) where the server cannot start."""
     work = tempfile.mkdtemp(prefix="zindrel-heard-")
-    server = proc = monitor = None
+    server = monitor = None
     try:
         data_folder(build, os.path.join(work, "play"))
         try:
@@ -118,38 +131,75 @@ def heard(build, display, server_name, keys):
         capture = os.path.join(work, "monitor.raw")
         server.record(capture)
         monitor = Monitor(capture)
-        env = dict(server.env, DISPLAY=display.name, SDL_VIDEODRIVER="x11",
-                   ZINDREL_KEYS="32@0.5")  # Space ends the introduction
-        env.pop("SDL_AUDIODRIVER", None)
-        proc = subprocess.Popen(
-            [os.path.join(build, "tests", "harness", "scripted_game")],
-            cwd=os.path.join(work, "play"), env=env,
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        find_window(env, proc, caption(build))
-        time.sleep(2.0)  # the menu's introduction is over
-        x = xdisplay.Display(display.name)
-        times = []
-        for i in range(keys):
-            code = x.keysym_to_keycode(XK.string_to_keysym(
-                "Down" if i % 2 == 0 else "Up"))
-            sent = time.monotonic()
-            xtest.fake_input(x, X.KeyPress, code)
-            x.sync()
-            xtest.fake_input(x, X.KeyRelease, code)
-            x.sync()
-            onset = monitor.onset_after(sent)
-            if onset is None:
-                raise Failed(f"{server_name}: no answer heard within 2 s")
-            times.append((onset - sent) * 1000.0)
-            time.sleep(0.25 + random.uniform(0, 0.05))  # the tones are over
-        x.close()
-        return times
+        return play(os.path.join(work, "play"), server, monitor)
     finally:
-        if proc and proc.poll() is None:
-            proc.kill()
-            proc.wait()
         if monitor:
             monitor.stop()
         if server:
             server.close()
         shutil.rmtree(work, ignore_errors=True)
+
+
+def heard(build, display, server_name, keys):
+    """Heard latencies in ms for `keys` menu moves of the desktop game
+    through the server, or None where the server cannot start."""
+    from Xlib import X, XK, display as xdisplay
+    from Xlib.ext import xtest
+
+    def play(folder, server, monitor):
+        env = dict(server.env, DISPLAY=display.name, SDL_VIDEODRIVER="x11",
+                   ZINDREL_KEYS="32@0.5")  # Space ends the introduction
+        env.pop("SDL_AUDIODRIVER", None)
+        proc = subprocess.Popen(
+            [os.path.join(build, "tests", "harness", "scripted_game")],
+            cwd=folder, env=env, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        x = None
+        try:
+            find_window(env, proc, caption(build))
+            time.sleep(2.0)  # the menu's introduction is over
+            x = xdisplay.Display(display.name)
+
+            def press(key):
+                code = x.keysym_to_keycode(XK.string_to_keysym(
+                    key.capitalize()))
+                sent = time.monotonic()
+                xtest.fake_input(x, X.KeyPress, code)
+                x.sync()
+                xtest.fake_input(x, X.KeyRelease, code)
+                x.sync()
+                return sent
+            return menu_moves(press, monitor, server_name, keys)
+        finally:
+            if x:
+                x.close()
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+    return through(build, server_name, play)
+
+
+def heard_in_browser(build, site, server_name, keys):
+    """The same for the game's web page, in a headless chromium whose
+    sound goes to the server: its folder as built, with the tones for the
+    game's three files."""
+    from webpage import Visit
+
+    def play(folder, server, monitor):
+        page_folder = os.path.join(os.path.dirname(folder), "site")
+        shutil.copytree(site, page_folder)
+        for name in ("sounds.dat", "countdown.ogg", "readme.txt"):
+            shutil.copy(os.path.join(folder, name), page_folder)
+        visit = Visit(page_folder, server)
+        try:
+            visit.to_main_menu(2.0)
+
+            def press(key):
+                sent = time.monotonic()
+                visit.page.press(key)
+                return sent
+            return menu_moves(press, monitor, "the browser on " + server_name,
+                              keys)
+        finally:
+            visit.stop()
+    return through(build, server_name, play)
