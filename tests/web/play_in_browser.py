@@ -27,6 +27,7 @@ import sys
 import tempfile
 import time
 import zipfile
+import zlib
 
 import numpy as np
 
@@ -35,10 +36,13 @@ TOP = os.path.dirname(os.path.dirname(HERE))
 sys.path[:0] = [os.path.join(TOP, "tests", "e2e"),
                 os.path.join(TOP, "tests", "harness"),
                 os.path.join(TOP, "data", "recipe")]
-import play_by_ear  # noqa: E402
-from capture import RATE, Heard  # noqa: E402
-from play_by_ear import (KINDS, check, describe, level, limit,  # noqa: E402
-                         announced, start_level, step, to_a_random_easy_game)
+from capture import Heard, decode, mono  # noqa: E402
+from hearing import Hearing, describe, report  # noqa: E402
+from scenarios import (announced, check, exit_from_main_menu,  # noqa: E402
+                       level, limit, start_level, step,
+                       to_a_random_easy_game)
+from tone_ear import TonePack  # noqa: E402
+from window_game import KINDS  # noqa: E402
 from zindrel_recipe import rules  # noqa: E402
 import chromium  # noqa: E402
 import sound_servers  # noqa: E402
@@ -59,11 +63,11 @@ class Run:
     """What every visit shares: the sound server, the page's folder served,
     the browser and a folder for the captures."""
 
-    def __init__(self, work):
-        self.work = work
+    def __init__(self, work, audio):
+        self.work, self.audio = work, audio
         self.server = self.site = self.browser = None
         try:
-            self.server = sound_servers.start("pulseaudio", Heard)
+            self.server = sound_servers.start("pulseaudio", Heard, audio.rate)
             self.env = dict(self.server.env, PULSE_RUNTIME_PATH=os.path.join(
                 self.server.runtime, "pulse"))
             self.browser = chromium.Browser(self.env, Heard)
@@ -112,35 +116,30 @@ def floor_heard(run, folder):
         run.browser.send("Target.closeTarget", targetId=page.target)
         recorder.terminate()
         recorder.wait()
-    pcm = np.fromfile(capture, "<i2").reshape(-1, 2).mean(axis=1) / 32768.0
-    last = pcm[-RATE // 2:]
-    if len(last) < RATE // 2:
+    rate = run.audio.rate
+    with open(capture, "rb") as f:
+        pcm = mono(f.read(), run.audio)
+    last = pcm[-rate // 2:]
+    if len(last) < rate // 2:
         raise Heard("the floor page: the monitor recorded %.2f s, expected "
-                    "2 s" % (len(pcm) / RATE))
+                    "2 s" % (len(pcm) / rate))
     spectrum = np.abs(np.fft.rfft(last * np.hanning(len(last))))
-    peak = np.argmax(spectrum[1:]) + 1
-    level = np.sqrt(np.mean(last ** 2)) * np.sqrt(2)
-    if abs(peak * RATE / len(last) - FLOOR_HZ) > 4 or not 0.005 < level < 0.02:
+    hz = (np.argmax(spectrum[1:]) + 1) * rate / len(last)
+    loud = np.sqrt(np.mean(last ** 2)) * np.sqrt(2)
+    if abs(hz - FLOOR_HZ) > 4 or not 0.005 < loud < 0.02:
         raise Heard("the floor page: expected a %d Hz tone at 0.01 at the "
-                    "monitor, heard %.0f Hz at %.4f" % (
-                        FLOOR_HZ, peak * RATE / len(last), level))
+                    "monitor, heard %.0f Hz at %.4f" % (FLOOR_HZ, hz, loud))
     print("browser: %s plays Web Audio to the monitor" % run.browser.version)
 
 
-class WebGame(play_by_ear.Game):
-    """One visit of the page in a tab of the browser, with its ear on the
-    monitor; keys go in as the page's own key events. The by-ear player's
-    Game, with the page for a window."""
+class WebGame(Hearing):
+    """One visit of the page in a tab of the browser, heard at the
+    monitor; keys go in as the page's own key events."""
 
     def __init__(self, args, pack, run, label, query=""):
-        self.args, self.pack, self.run, self.label = args, pack, run, label
-        self.capture = os.path.join(run.work, label + ".raw")
-        self.server = run.server
-        self.recorder = self.server.record(self.capture)
-        self.ear = pack.ear(self.capture)
-        self.proc = run.browser.proc
-        self.last_press, self.pending = None, []
-        self.looked = 0.0
+        self.args, self.rules, self.run = args, args.rules, run
+        super().__init__(pack, run.work, label, run.server)
+        self.looked, self.over = 0.0, False  # over: the page says it ended
         self.page = None
         try:
             self.page = run.browser.open(run.site.url + "index.html" + query)
@@ -155,11 +154,14 @@ class WebGame(play_by_ear.Game):
         """The live region's text, stripped."""
         return (self.page.evaluate(LIVE + ".textContent") or "").strip()
 
+    def ended(self):
+        return not self.run.browser.alive()
+
     def alive(self, what):
-        if not self.run.browser.alive():
+        if self.ended():
             self.fail("the browser ended while %s: %s" % (
                 what, self.run.browser.said()))
-        if time.monotonic() - self.looked > 0.25:
+        if not self.over and time.monotonic() - self.looked > 0.25:
             self.looked = time.monotonic()
             said = self.said()
             if said:
@@ -168,27 +170,32 @@ class WebGame(play_by_ear.Game):
     def press(self, key, kind=None):
         self.alive("%s was to be pressed" % key)
         start = time.monotonic()
-        after = self.ear.frames_at(start)
         self.page.press(key)
-        self.last_press = (kind or KINDS.get(key, key), start,
-                           time.monotonic())
-        return after
+        return self.pressed(kind or KINDS.get(key, key), start,
+                            time.monotonic())
+
+    def ends(self, within, what):
+        """The page's end of a game: the line that says it ended; 0 once
+        it is there, as the desktop game's exit status."""
+        self.over = True
+        said = self.until(what, self.said, within)
+        if not said:
+            self.fail("%s: expected the page to say the game ended, it said "
+                      "nothing within %.0f s" % (what, within))
+        return 0
 
     def close(self):
         if self.page:
             self.run.browser.send("Target.closeTarget",
                                   targetId=self.page.target)
-        if self.recorder.poll() is None:
-            self.recorder.terminate()
-            self.recorder.wait()
-        self.ear.stop()
+        self.stop_listening()
 
     def music_level(self, start):
         """The menu music's loudness in the 0.4 s from capture frame
         `start`: the median magnitude of its tone's bin."""
         r = self.pack.names.index("menumusic")
-        first = int(start // play_by_ear.HOP)
-        count = int(0.4 * RATE // play_by_ear.HOP)
+        first = int(start // self.pack.hop)
+        count = int(0.4 * self.rate // self.pack.hop)
         deadline = time.monotonic() + 5
         while len(self.ear.mags) < first + count:
             if time.monotonic() > deadline:
@@ -212,7 +219,7 @@ def page_opening(game):
     sound (a Space, which would cut the opening short), and the opening
     heard whole; gives its end."""
     facts = game.facts()
-    caption = play_by_ear.RULES.facts["caption"]
+    caption = game.rules.facts["caption"]
     check(game, facts["title"] == caption,
           "expected the page's title %r, saw %r" % (caption, facts["title"]))
     check(game, facts["role"] == "application" and facts["name"],
@@ -224,9 +231,10 @@ def page_opening(game):
     game.press("space")
     (intro,), = game.hear(0, ["intro"], 10, "the first key", timed=False)
     end = game.wait_end(intro, 5, "the opening")
-    check(game, (end - intro.onset) / RATE > 0.8 * game.pack.lengths["intro"],
+    heard = (end - intro.onset) / game.rate
+    check(game, heard > 0.8 * game.pack.lengths["intro"],
           "the first key: expected the opening heard whole, it stopped after "
-          "%.2f s: the key reached the game" % ((end - intro.onset) / RATE))
+          "%.2f s: the key reached the game" % heard)
     return end
 
 
@@ -235,7 +243,7 @@ def music_keys(game, after):
     def level_after(key):
         at = game.press(key)
         time.sleep(0.8)
-        return game.music_level(at + 0.3 * RATE)
+        return game.music_level(at + 0.3 * game.rate)
     before = game.music_level(after)
     down = level_after("d")
     up = level_after("u")
@@ -252,9 +260,9 @@ def page_visit(args, pack, run):
     game = WebGame(args, pack, run, "visit")
     try:
         end = page_opening(game)
-        (menu,), = game.hear(end - play_by_ear.BUFFER, ["menuintro"], 3,
+        (menu,), = game.hear(end - game.buffer, ["menuintro"], 3,
                              "after the opening", timed=False)
-        check(game, game.ear.sounds("menumusic", menu.onset + RATE // 10),
+        check(game, game.ear.sounds("menumusic", menu.onset + game.rate // 10),
               "the main menu: expected menumusic under menuintro")
         game.hear_out(menu, 3, "the main menu")
         music_keys(game, game.ear.frames())
@@ -262,9 +270,9 @@ def page_visit(args, pack, run):
         first = to_a_random_easy_game(game)
         sequence, up = level(game, 1, "easy", [], first.onset - 1)
         sequence, up = level(game, 2, "easy", sequence,
-                             up.onset + play_by_ear.SAME_PASS)
-        announced(game, 3, "easy", up.onset + play_by_ear.SAME_PASS)
-        new, _ = start_level(game, limit("easy", 3)[1], "level 3")
+                             up.onset + game.same_pass)
+        announced(game, 3, "easy", up.onset + game.same_pass)
+        new, _ = start_level(game, limit(game, "easy", 3)[1], "level 3")
         wrong = [k for k in ("up", "down") if k != new[0]][0]
         after = game.press(wrong, "wrong key")
         what = "a wrong key (%s for %s)" % (wrong, new[0])
@@ -307,24 +315,15 @@ def help_tab(game):
 
 
 def game_ended(game):
-    """The exit item: thanks heard out, the page saying the game ended, and
-    a key starting it again."""
-    step(game, "up", "play", "the main menu")
-    step(game, "down", "helpfile", "the main menu")
-    step(game, "down", "exit", "the main menu")
-    after = game.press("return")
-    (bye,) = game.hear(after, [("enter", "thanks")], 5,
-                       "the main menu: Return on exit")
-    thanks = [o for o in bye if o.name == "thanks"][0]
-    game.wait_end(thanks, 3, "exit")
-    said = game.until("the end", game.said, 5)
-    check(game, said, "exit: expected the page to say the game ended, it "
-          "said nothing")
+    """The exit item, as the by-ear player takes it, then the page saying
+    that the game ended, and a key starting it again."""
+    exit_from_main_menu(game)
+    said = game.said()
     print("  the page at the end: %r" % said)
-    game.looked = time.monotonic() + 3600  # the line stays, as it should
     after = game.press("a")
     game.hear(after, ["intro"], 10, "a key once the game ended",
               timed=False)
+    game.over = False
     check(game, not game.said(), "a key once the game ended: the game "
           "started again, the page still says %r" % game.said())
 
@@ -388,7 +387,7 @@ def voices(args, pack, run):
         tones = game.ear.foreground(0)
         check(game, not tones, "?voice=es: expected the Spanish pack, heard "
               "the test's tones %s" % describe([[o.name] for o in tones]))
-        check(game, speech_matches(game.ear.mono, spanish_intro),
+        check(game, speech_matches(game, spanish_intro),
               "?voice=es: the Spanish intro was not heard")
         check(game, not game.said(), "?voice=es: the page said %r"
               % game.said())
@@ -397,15 +396,14 @@ def voices(args, pack, run):
     return []
 
 
-def speech_matches(mono, compressed):
+def speech_matches(game, compressed):
     """Whether the first 2 s of a recording (a zlib stream of Ogg Vorbis,
-    as the archive holds it) are in `mono`, the capture, at any offset."""
-    import zlib
-    from capture import decode
+    as the archive holds it) are in the capture, at any offset."""
+    mono = game.ear.mono
     with tempfile.NamedTemporaryFile(suffix=".ogg") as f:
         f.write(zlib.decompress(compressed))
         f.flush()
-        ref = decode(f.name)[:2 * RATE]
+        ref = decode(f.name, game.audio)[:2 * game.rate]
     if len(mono) < len(ref):
         return False
     n = 1 << int(np.ceil(np.log2(len(mono) + len(ref))))
@@ -430,7 +428,7 @@ def main():
     args = parser.parse_args()
     args.soundpack = os.path.abspath(args.soundpack)
     try:
-        play_by_ear.RULES = rules.ask(args.soundpack)
+        args.rules = rules.ask(args.soundpack)
     except rules.RulesError as e:
         print("FAIL: %s" % e)
         return 1
@@ -441,12 +439,12 @@ def main():
     scenarios = [f for f in SCENARIOS if not args.only or
                  f.__name__ in args.only] if args.site else []
     try:
-        run = Run(work)
+        run = Run(work, args.rules.audio)
         floor_heard(run, os.path.join(work, "floor"))
         if scenarios:
             # The page's own folder, with the test's tones for its sounds.
-            pack = play_by_ear.Pack(None, args.soundpack,
-                                    os.path.join(work, "pack"))
+            pack = TonePack(args.rules, None, args.soundpack,
+                            os.path.join(work, "pack"))
             run.site_folder = os.path.join(work, "site")
             shutil.copytree(args.site, run.site_folder)
             for name in ("sounds.dat", "countdown.ogg", "readme.txt"):
@@ -469,7 +467,7 @@ def main():
             run.close()
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
-    play_by_ear.report(timings)
+    report(timings, args.rules.audio)
     print("web: the browser's sound and %d scenarios passed in %.0f s" % (
         len(scenarios), time.monotonic() - started))
     return 0
