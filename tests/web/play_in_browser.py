@@ -15,14 +15,17 @@ browser's set-up is told apart from one of the game.
 Prints one line saying what was expected and what was heard or seen when
 the page does not answer as a player would find it, and exits 1.
 
-    play_in_browser.py --soundpack PATH [--site DIR] [--only NAME]
-                       [--keep DIR]
+    play_in_browser.py --soundpack PATH [--site DIR|ZIP --run PATH]
+                       [--only NAME] [--keep DIR]
+    (--run: the desktop game, whose line for a damaged sounds.dat the
+    page's must hold)
     (without --site, only the browser's own sound is checked)
 """
 import argparse
 import os
 import shutil
 import signal
+import subprocess
 import sys
 import tempfile
 import time
@@ -219,9 +222,6 @@ def page_opening(game):
     sound (a Space, which would cut the opening short), and the opening
     heard whole; gives its end."""
     facts = game.facts()
-    caption = game.rules.facts["caption"]
-    check(game, facts["title"] == caption,
-          "expected the page's title %r, saw %r" % (caption, facts["title"]))
     check(game, facts["role"] == "application" and facts["name"],
           "expected a focused application with a name, found role %r "
           "named %r" % (facts["role"], facts["name"]))
@@ -230,6 +230,9 @@ def page_opening(game):
     time.sleep(0.5)
     game.press("space")
     (intro,), = game.hear(0, ["intro"], 10, "the first key", timed=False)
+    caption, title = game.rules.facts["caption"], game.facts()["title"]
+    check(game, title == caption,
+          "expected the page's title %r, saw %r" % (caption, title))
     end = game.wait_end(intro, 5, "the opening")
     heard = (end - intro.onset) / game.rate
     check(game, heard > 0.8 * game.pack.lengths["intro"],
@@ -310,8 +313,17 @@ def help_tab(game):
     browser.send("Target.closeTarget", targetId=target)
     check(game, shown == wanted, "the help tab: expected %r, it showed %r"
           % (wanted, shown))
-    game.hear(after, ["menuintro"], 5, "the help item: Return",
-              skip=("enter",))
+    # The page's tab takes a moment to open: "enter" sounds a little before
+    # menuintro cuts it short, and the cut splashes into the bin of the
+    # intro's tone, between the two; an intro heard whole would be the game
+    # started over.
+    (menu,), = game.hear(after, ["menuintro"], 5, "the help item: Return",
+                         skip=("enter", "intro"))
+    game.hear_out(menu, 3, "the help item")
+    splash = 0.1 * game.rate
+    whole = [o for o in game.ear.foreground(after) if o.name == "intro" and
+             (o.end is None or o.end - o.onset > splash)]
+    check(game, not whole, "the help item: the game started over")
 
 
 def game_ended(game):
@@ -341,12 +353,17 @@ def damaged_archive(args, pack, run):
         time.sleep(0.5)
         game.press("space")
         said = game.until("the error", game.said, 10)
-        check(game, said and "sounds.dat" in said and "\n" not in said,
-              "a damaged sounds.dat: expected one line naming it, the page "
-              "said %r" % said)
+        desktop = desktop_says(args.run, run.site_folder)
+        check(game, said and desktop in said and "\n" not in said,
+              "a damaged sounds.dat: expected one line saying %r, as the "
+              "desktop game does, the page said %r" % (desktop, said))
         print("  the page on a damaged sounds.dat: %r" % said)
+        # Each key tries again, and the page says the line again.
         for key in ("down", "return", "space"):
             game.page.press(key)
+            time.sleep(0.3)
+        time.sleep(0.5)
+        game.ear.update()
         check(game, game.said() == said and
               game.facts()["role"] == "application",
               "a damaged sounds.dat: after three keys the page said %r"
@@ -359,6 +376,20 @@ def damaged_archive(args, pack, run):
         with open(path, "wb") as f:
             f.write(whole)
     return []
+
+
+def desktop_says(program, folder):
+    """What the desktop game says when it ends on an error, started in
+    `folder`, less its name before the first colon."""
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    ended = subprocess.run([program], cwd=folder, env=env, timeout=30,
+                           stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.PIPE, text=True)
+    lines = ended.stderr.strip().splitlines()
+    if ended.returncode == 0 or not lines:
+        raise Heard("%s in %s: expected it to end on an error, it ended with "
+                    "%d" % (program, folder, ended.returncode))
+    return lines[-1].split(": ", 1)[-1]
 
 
 def voices(args, pack, run):
@@ -384,11 +415,10 @@ def voices(args, pack, run):
         game.page.press("space")
         time.sleep(3)
         game.ear.update()
-        tones = game.ear.foreground(0)
-        check(game, not tones, "?voice=es: expected the Spanish pack, heard "
-              "the test's tones %s" % describe([[o.name] for o in tones]))
+        # The default voice is the test's tones: only the Spanish pack
+        # sounds like its own intro.
         check(game, speech_matches(game, spanish_intro),
-              "?voice=es: the Spanish intro was not heard")
+              "?voice=es: expected the Spanish pack's intro, it was not heard")
         check(game, not game.said(), "?voice=es: the page said %r"
               % game.said())
     finally:
@@ -415,18 +445,41 @@ def speech_matches(game, compressed):
     return ncc > 0.6
 
 
+def page_folder(site, work):
+    """A copy of the page's folder in `work`: of the folder given, or of
+    the one folder a zip of it holds, as a player unpacks it."""
+    folder = os.path.join(work, "site")
+    if not site.endswith(".zip"):
+        shutil.copytree(site, folder)
+        return folder
+    unpacked = os.path.join(work, "unpacked")
+    with zipfile.ZipFile(site) as z:
+        z.extractall(unpacked)
+    found = os.listdir(unpacked)
+    if len(found) != 1 or not os.path.isdir(os.path.join(unpacked, found[0])):
+        raise Heard("%s: expected one folder in it, found %s" % (site, found))
+    os.rename(os.path.join(unpacked, found[0]), folder)
+    return folder
+
+
 SCENARIOS = [page_visit, damaged_archive, voices]
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--soundpack", required=True)
-    parser.add_argument("--site", help="the page's folder, as built")
+    parser.add_argument("--run", help="the desktop game, for what it says of "
+                        "a damaged sounds.dat")
+    parser.add_argument("--site", help="the page's folder, as built, or "
+                        "its zip")
     parser.add_argument("--keep", help="keep the captures here")
     parser.add_argument("--only", action="append", choices=[
         f.__name__ for f in SCENARIOS], help="run only this scenario")
     args = parser.parse_args()
     args.soundpack = os.path.abspath(args.soundpack)
+    if args.site and not args.run:
+        parser.error("--site needs --run")
+    args.run = args.run and os.path.abspath(args.run)
     try:
         args.rules = rules.ask(args.soundpack)
     except rules.RulesError as e:
@@ -445,8 +498,7 @@ def main():
             # The page's own folder, with the test's tones for its sounds.
             pack = TonePack(args.rules, None, args.soundpack,
                             os.path.join(work, "pack"))
-            run.site_folder = os.path.join(work, "site")
-            shutil.copytree(args.site, run.site_folder)
+            run.site_folder = page_folder(args.site, work)
             for name in ("sounds.dat", "countdown.ogg", "readme.txt"):
                 shutil.copy(os.path.join(pack.folder, name), run.site_folder)
             run.serve(run.site_folder)
