@@ -74,8 +74,9 @@ class Browser:
                  "--user-data-dir=" + os.path.join(self.folder, "profile")]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")  # the sandbox refuses root
-        # The pipes land on fds 3 and 4, where the browser looks for them.
-        command = ["/bin/sh", "-c", 'exec "$@" 3<&%d 4>&%d %d<&- %d>&-' % (
+        # The pipes land on fds 3 and 4, where the browser looks for them
+        # (bash: dash takes no descriptor above 9).
+        command = ["/bin/bash", "-c", 'exec "$@" 3<&%d 4>&%d %d<&- %d>&-' % (
             commands_r, answers_w, commands_r, answers_w), "sh", BROWSER]
         command += flags + list(extra) + ["about:blank"]
         try:
