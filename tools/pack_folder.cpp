@@ -124,7 +124,14 @@ std::size_t pack(const fs::path& folder, const fs::path& archive,
   // at hand, and never takes the place of one that plays.
   fs::path made = archive;
   made += ".new";
-  write_pack(made, sounds);
+  try {
+    write_pack(made, sounds);
+  } catch (const Error& e) {
+    // Told by the archive asked for: the one beside it is the tool's own.
+    std::string why = e.what();
+    if (why.starts_with(utf8(made))) why.replace(0, utf8(made).size(), name);
+    throw Error(why);
+  }
   Findings found;
   try {
     found = check_lines(*Archive::open(utf8(made)), words, warnings,

@@ -75,7 +75,7 @@ void check_playable(std::span<const std::uint8_t> sound, Depth depth,
     if (depth == Depth::full) {
       decode_to_end(sound);
     } else {
-      VorbisDecoder headers(sound);
+      check_vorbis_headers(sound);
     }
   } catch (const Error& e) {
     const std::string why = e.what();

@@ -287,6 +287,10 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
       {"-h >/dev/null", 0, "^$", 0},
       {"pack " + dir.path() + "/nowhere " + dir.path() + "/x.dat", 1,
        "^soundpack: .*/nowhere: No such file or directory\n$", 1},
+      {"pack " + dir.path() + "/one " + dir.path() + "/nowhere/x.dat", 1,
+       "^soundpack: .*/nowhere/x.dat: cannot create the archive: No such file "
+       "or directory\n$",
+       1},
       // A line for each recording missing, then why it failed.
       {"pack " + dir.path() + "/one " + dir.path() + "/one.dat", 1,
        "^.*/one/menumusic.ogg: missing\\. (.*\n)*soundpack: .*/one.dat: "
