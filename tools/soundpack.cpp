@@ -7,7 +7,7 @@
 //                                   pack FOLDER/*.ogg into ARCHIVE
 //   soundpack unpack ARCHIVE FOLDER write ARCHIVE's recordings into FOLDER
 //   soundpack --help                what each command does
-//   soundpack check [--tsv] ARCHIVE [TABLE]
+//   soundpack check [--tsv] ARCHIVE|FOLDER [TABLE]
 //                                   read ARCHIVE as the game does and say
 //                                   what is missing, broken or would sound
 //                                   bad, quoting TABLE's words; --tsv gives
@@ -72,7 +72,7 @@ std::string usage(const std::string& program) {
          program +
          " unpack ARCHIVE FOLDER\n"
          "       " +
-         program + " check [--tsv] ARCHIVE [TABLE]\n";
+         program + " check [--tsv] ARCHIVE|FOLDER [TABLE]\n";
 }
 
 constexpr const char* kCommands =
@@ -95,9 +95,10 @@ constexpr const char* kCommands =
     "                   write ARCHIVE's recordings into FOLDER, to start a "
     "new\n"
     "                   pack from\n"
-    "  check [--tsv] ARCHIVE [TABLE]\n"
+    "  check [--tsv] ARCHIVE|FOLDER [TABLE]\n"
     "                   say what is missing, broken or would sound bad in\n"
-    "                   ARCHIVE; --tsv gives each recording's figures\n"
+    "                   ARCHIVE, or in FOLDER as pack would pack it; --tsv\n"
+    "                   gives each recording's figures\n"
     "  --help           print this help\n"
     "\n"
     "zindrel --list-voices shows where the installed packs are.\n";

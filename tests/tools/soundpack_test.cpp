@@ -283,7 +283,7 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
       {"--help 2>/dev/null", 0,
        "^usage: soundpack list \\[TABLE\\]\n(.*\n)*  pack FOLDER ARCHIVE "
        "\\[TABLE\\]\n +pack the recordings FOLDER/\\*.ogg into ARCHIVE, then\n",
-       29},
+       30},
       {"-h >/dev/null", 0, "^$", 0},
       {"pack " + dir.path() + "/nowhere " + dir.path() + "/x.dat", 1,
        "^soundpack: .*/nowhere: No such file or directory\n$", 1},
