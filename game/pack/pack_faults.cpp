@@ -80,9 +80,7 @@ void check_playable(std::span<const std::uint8_t> sound, Depth depth,
   } catch (const Error& e) {
     const std::string why = e.what();
     throw Error(why.ends_with("not an Ogg Vorbis file")
-                    ? why +
-                          ", nor a sound file of a kind the tool knows: "
-                          "record or export it again as Ogg Vorbis"
+                    ? why + ": record or export it again as Ogg Vorbis"
                     : why + ": export it again as Ogg Vorbis");
   }
 }

@@ -147,7 +147,7 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
         {"045", tone({})}},
        {"thisislevel"},
        1,
-       {R"(c\.ogg: cannot decode the sound: not an Ogg Vorbis file, nor a sound file of a kind the tool knows: record or export it again as Ogg Vorbis)",
+       {R"(c\.ogg: cannot decode the sound: not an Ogg Vorbis file: record or export it again as Ogg Vorbis)",
         R"(d\.ogg: a WAV file, not Ogg Vorbis: convert it, for example with sox -t wav d\.ogg -r 44100 -C 4 new\.ogg, then put new\.ogg in its place)",
         R"(e\.ogg: an empty file \(0 bytes\), not a recording: record e\.ogg again)",
         R"(f\.ogg: unpacks to more than the 8 MiB a recording may be: shorten it, or encode it at a lower quality \(oggenc -q 4; 8 MiB holds four minutes at 256 kbit/s\))",

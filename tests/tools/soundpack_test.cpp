@@ -130,8 +130,8 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
         {"45.ogg", {'O', 'g', 'g', 'S', 0}}},
        "not written, since the game could not play it: 3 cannot be played",
        {"enter.ogg: incomplete: its Ogg stream is cut short after ",
-        "exit.ogg: cannot decode the sound: not an Ogg Vorbis file, nor a "
-        "sound file of a kind the tool knows: record or export it again",
+        "exit.ogg: cannot decode the sound: not an Ogg Vorbis file: record or "
+        "export it again as Ogg Vorbis",
         "45.ogg: incomplete: its Ogg stream is cut short after 5 bytes"}},
       // As thorough as check: what the game would play badly is said too,
       // and a table's words are quoted.
