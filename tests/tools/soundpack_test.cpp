@@ -134,9 +134,10 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
         "export it again as Ogg Vorbis",
         "45.ogg: incomplete: its Ogg stream is cut short after 5 bytes"}},
       // As thorough as check: what the game would play badly is said too,
-      // and a table's words are quoted.
-      {"six channels, a key name too long, an empty file",
-       {{"exit.ogg", ogg_tone({.channels = 6, .seconds = 0.1})},
+      // and a table's words are quoted. (Three channels, not six: the
+      // encoder of the tests leaks a setup table for six.)
+      {"three channels, a key name too long, an empty file",
+       {{"exit.ogg", ogg_tone({.channels = 3, .seconds = 0.1})},
         {"b.ogg", ogg_tone({.seconds = 3.2})},
         {"play.ogg", {0}},
         {"thisislevle.ogg", good},
@@ -146,7 +147,7 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
        {"play.ogg: an empty file (0 bytes), not a recording: record play.ogg "
         "again",
         "thisislevel.ogg: missing, saying \"This is level\". The first words",
-        "exit.ogg: warning: 6 channels: the game plays in stereo, so make it "
+        "exit.ogg: warning: 3 channels: the game plays in stereo, so make it "
         "mono or stereo (sox exit.ogg -c 1 new.ogg)",
         "b.ogg: warning: lasts 3.2 s, longer than the 3 s it may last: cut it "
         "or record it shorter"}},
