@@ -234,7 +234,10 @@ Findings check_lines(const Archive& archive, const Wording& words,
     const std::vector<std::string> near = near_names(base, lacking);
     if (!near.empty()) {
       why += "; did you mean " + near[0] + ".ogg" +
-             (near.size() > 1 ? " or " + near[1] + ".ogg" : "") + "?";
+             (near.size() > 1 ? " or " + near[1] + ".ogg" : "") +
+             "? Pack it under that name";
+    } else {
+      why += ": leave it out (zindrel-soundpack list names the recordings)";
     }
     // Scripts get the entry itself; people the file it was packed from.
     report.fault(!name || base.empty() ? entry : base + ".ogg", why);
