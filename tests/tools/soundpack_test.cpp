@@ -174,6 +174,7 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
     const std::string archive = dir.path() + "/sounds.dat";
     const std::vector<std::uint8_t> before = {'o', 'l', 'd'};
     testing::write_file(archive, before);
+    testing::write_file(archive + ".new", before);  // the player's own too
     std::ostringstream warnings;
     if (c.error.empty()) {
       EXPECT_EQ(pack(sounds, archive, warnings, shipped()),
@@ -181,6 +182,8 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
       EXPECT_EQ(warnings.str(), "");
       EXPECT_EQ(Archive::open(archive)->names().size(),
                 needed_recordings().size() + 1);
+      EXPECT_EQ(testing::read_file(archive + ".new"), before);
+      EXPECT_FALSE(fs::exists(archive + ".new1"));
       continue;
     }
     EXPECT_EQ(
@@ -197,7 +200,8 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
       EXPECT_TRUE(faults[i].starts_with(c.faults[i])) << faults[i];
     }
     EXPECT_EQ(testing::read_file(archive), before);
-    EXPECT_FALSE(fs::exists(archive + ".new"));
+    EXPECT_EQ(testing::read_file(archive + ".new"), before);
+    EXPECT_FALSE(fs::exists(archive + ".new1"));
   }
 }
 
