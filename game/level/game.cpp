@@ -7,9 +7,9 @@
 
 #include "game/core/facts.h"
 #include "game/input/input.h"
-#include "game/level/announcement.h"
 #include "game/level/keys.h"
 #include "game/level/level.h"
+#include "game/pack/announcement.h"
 #include "game/sound/play.h"
 #include "game/sound/sequence.h"
 
