@@ -93,7 +93,7 @@ var ZindrelLibrary = {
     },
 
     say: function(line) {
-      err(line);
+      if (line) err(line);
       if (typeof document === 'undefined') return;
       var status = document.getElementById('zindrel-status');
       if (!status) return;
