@@ -24,6 +24,7 @@ var ZindrelLibrary = {
     pcm: [],           // the samples of the sound being decoded
     music: null,       // {buffer, source, gain}
     voice: 0,          // the ?voice= of the page's address, as C text
+    prefetched: {},    // address -> the fetch begun for it before it was asked
 
     // Ends the program's sleep, if it sleeps. Called only from the
     // browser's events, never with the program on the stack.
@@ -237,7 +238,17 @@ var ZindrelLibrary = {
   // its *size bytes, or limit + 1 of them when it holds more than `limit`.
   // 0: the site has no such file. -1: it cannot be fetched, and *reason
   // (from malloc) says why.
-  zindrel_fetch__deps: ['$stringToNewUTF8', 'malloc'],
+  // void zindrel_prefetch(const char* url);
+  // Begins to fetch `url`, relative to the page, for the next
+  // zindrel_fetch of it, so that the download need not wait for the game.
+  zindrel_prefetch__deps: ['$zindrel'],
+  zindrel_prefetch: function(url) {
+    if (typeof fetch === 'undefined') return;
+    var address = UTF8ToString(url);
+    zindrel.prefetched[address] = fetch(address, {cache: 'no-cache'});
+  },
+
+  zindrel_fetch__deps: ['$zindrel', '$stringToNewUTF8', 'malloc'],
   zindrel_fetch: function(url, limit, data, size, reason) {
     return Asyncify.handleSleep(function(wakeUp) {
       var fail = function(why) {
@@ -259,7 +270,10 @@ var ZindrelLibrary = {
         fail('cannot be fetched: this page has no fetch');
         return;
       }
-      fetch(UTF8ToString(url), {cache: 'no-cache'}).then(function(response) {
+      var address = UTF8ToString(url);
+      var begun = zindrel.prefetched[address];
+      delete zindrel.prefetched[address];
+      (begun || fetch(address, {cache: 'no-cache'})).then(function(response) {
         if (response.status === 404) {
           wakeUp(0);
           return;
