@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "game/core/error.h"
@@ -339,6 +340,29 @@ TEST_F(WebPlatformTest, TheEndOfAWatchedSoundEndsAWaitForEver) {
   web_.wait(kNever, 2);
   EXPECT_FALSE(web_.playing(2));
   EXPECT_LT(web_.now() - from, 0.5);
+}
+
+TEST_F(WebPlatformTest, SoundTheBrowserStopsIsPutBackWhenItResumes) {
+  open(web_);
+  web_.play_sound(1, tone(), 20);
+  EXPECT_TRUE(web_.playing(1));
+  EM_ASM({
+    fakeAudio.running = false;  // the browser will not resume it yet
+    zindrel.context.state = 'suspended';
+  });
+  web_.wait_for_quit(web_.now() + 1.5);
+  EXPECT_FALSE(web_.playing(1));
+  EXPECT_EQ(channel_js(1, "1"), -1);
+
+  EM_ASM({ fakeAudio.running = true; });
+  const double until = web_.now() + 4;
+  while (!web_.playing(1) && web_.now() < until) {
+    web_.wait_for_quit(std::min(until, web_.now() + 0.5));
+  }
+  // The looping sound sounds again, as far on as it should be by now.
+  EXPECT_TRUE(web_.playing(1));
+  EXPECT_EQ(channel_js(1, "source.loop ? 1 : 0"), 1);
+  EXPECT_EQ(EM_ASM_INT({ return zindrel.context.state == 'running'; }), 1);
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ var ZindrelLibrary = {
         zindrel.start();
         return;
       }
+      // A browser that stopped the page's sound may let a key start it.
+      if (zindrel.context.state !== 'running') zindrel.context.resume();
       // As on the desktop, holding a key down counts once.
       if (symbol === undefined || event.repeat) return;
       zindrel.pending.push(symbol);
@@ -328,10 +330,15 @@ var ZindrelLibrary = {
 
   // int zindrel_audio_running(void);
   // 1 while the browser plays the page's audio, 0 before it starts or once
-  // the browser has suspended it.
+  // the browser has suspended it; then asks the browser to resume it, for
+  // the next look.
   zindrel_audio_running__deps: ['$zindrel'],
   zindrel_audio_running: function() {
-    return zindrel.ready && zindrel.context.state === 'running' ? 1 : 0;
+    if (!zindrel.ready) return 0;
+    if (zindrel.context.state === 'running') return 1;
+    var resumed = zindrel.context.resume();
+    if (resumed && resumed.catch) resumed.catch(function() {});
+    return 0;
   },
 
   // void zindrel_audio_open(void);
