@@ -61,6 +61,9 @@ var ZindrelLibrary = {
           return;
         }
         zindrel.ready = true;
+        // The page's name no longer asks for a key to start.
+        var app = typeof document !== 'undefined' && document.getElementById('zindrel');
+        if (app) app.setAttribute('aria-label', 'Zindrel, a memory game played by ear');
         if (zindrel.onReady) {
           var go = zindrel.onReady;
           zindrel.onReady = null;
@@ -230,7 +233,10 @@ var ZindrelLibrary = {
         zindrel.wakeOnKey = false;
         wakeUp();
       };
-      if (milliseconds >= 0) timer = setTimeout(zindrel.wakeUp, milliseconds);
+      // Past setTimeout's reach (24 days) a deadline would come at once.
+      if (milliseconds >= 0) {
+        timer = setTimeout(zindrel.wakeUp, Math.min(milliseconds, 2147483647));
+      }
     });
   },
 
