@@ -45,6 +45,7 @@ void main() {
     }
     web.shut_down();
     next_key(web);
+    WebPlatform::say("");  // the line of the game before has had its day
   }
 }
 

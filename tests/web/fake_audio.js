@@ -100,3 +100,34 @@
   Context.prototype.createChannelMerger = function() { return new Node('merger', this); };
   globalThis.AudioContext = Context;
 })();
+
+// fetch for node: globalThis.fakeFiles maps an address to its bytes (a
+// Uint8Array); one missing is the site's 404, one set to a number is that
+// status.
+(function() {
+  globalThis.fakeFiles = {};
+  globalThis.fetch = function(url) {
+    var file = globalThis.fakeFiles[url];
+    if (file === undefined) return Promise.resolve({status: 404, ok: false});
+    if (typeof file === 'number') {
+      return Promise.resolve({status: file, ok: false, statusText: 'Forbidden'});
+    }
+    // In two pieces, as a server may send it.
+    var pieces = [file.slice(0, file.length >> 1), file.slice(file.length >> 1)];
+    return Promise.resolve({
+      status: 200,
+      ok: true,
+      body: {
+        getReader: function() {
+          return {
+            read: function() {
+              var piece = pieces.shift();
+              return Promise.resolve(piece ? {done: false, value: piece} : {done: true});
+            },
+            cancel: function() { pieces = []; },
+          };
+        },
+      },
+    });
+  };
+})();

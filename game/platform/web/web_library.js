@@ -24,6 +24,7 @@ var ZindrelLibrary = {
     pcm: [],           // the samples of the sound being decoded
     music: null,       // {buffer, source, gain}
     voice: 0,          // the ?voice= of the page's address, as C text
+    prefetched: {},    // address -> the fetch begun for it before it was asked
 
     // Ends the program's sleep, if it sleeps. Called only from the
     // browser's events, never with the program on the stack.
@@ -60,6 +61,9 @@ var ZindrelLibrary = {
           return;
         }
         zindrel.ready = true;
+        // The page's name no longer asks for a key to start.
+        var app = typeof document !== 'undefined' && document.getElementById('zindrel');
+        if (app) app.setAttribute('aria-label', 'Zindrel, a memory game played by ear');
         if (zindrel.onReady) {
           var go = zindrel.onReady;
           zindrel.onReady = null;
@@ -86,6 +90,8 @@ var ZindrelLibrary = {
         zindrel.start();
         return;
       }
+      // A browser that stopped the page's sound may let a key start it.
+      if (zindrel.context.state !== 'running') zindrel.context.resume();
       // As on the desktop, holding a key down counts once.
       if (symbol === undefined || event.repeat) return;
       zindrel.pending.push(symbol);
@@ -93,7 +99,7 @@ var ZindrelLibrary = {
     },
 
     say: function(line) {
-      err(line);
+      if (line) err(line);
       if (typeof document === 'undefined') return;
       var status = document.getElementById('zindrel-status');
       if (!status) return;
@@ -227,7 +233,10 @@ var ZindrelLibrary = {
         zindrel.wakeOnKey = false;
         wakeUp();
       };
-      if (milliseconds >= 0) timer = setTimeout(zindrel.wakeUp, milliseconds);
+      // Past setTimeout's reach (24 days) a deadline would come at once.
+      if (milliseconds >= 0) {
+        timer = setTimeout(zindrel.wakeUp, Math.min(milliseconds, 2147483647));
+      }
     });
   },
 
@@ -237,7 +246,17 @@ var ZindrelLibrary = {
   // its *size bytes, or limit + 1 of them when it holds more than `limit`.
   // 0: the site has no such file. -1: it cannot be fetched, and *reason
   // (from malloc) says why.
-  zindrel_fetch__deps: ['$stringToNewUTF8', 'malloc'],
+  // void zindrel_prefetch(const char* url);
+  // Begins to fetch `url`, relative to the page, for the next
+  // zindrel_fetch of it, so that the download need not wait for the game.
+  zindrel_prefetch__deps: ['$zindrel'],
+  zindrel_prefetch: function(url) {
+    if (typeof fetch === 'undefined') return;
+    var address = UTF8ToString(url);
+    zindrel.prefetched[address] = fetch(address, {cache: 'no-cache'});
+  },
+
+  zindrel_fetch__deps: ['$zindrel', '$stringToNewUTF8', 'malloc'],
   zindrel_fetch: function(url, limit, data, size, reason) {
     return Asyncify.handleSleep(function(wakeUp) {
       var fail = function(why) {
@@ -259,7 +278,10 @@ var ZindrelLibrary = {
         fail('cannot be fetched: this page has no fetch');
         return;
       }
-      fetch(UTF8ToString(url), {cache: 'no-cache'}).then(function(response) {
+      var address = UTF8ToString(url);
+      var begun = zindrel.prefetched[address];
+      delete zindrel.prefetched[address];
+      (begun || fetch(address, {cache: 'no-cache'})).then(function(response) {
         if (response.status === 404) {
           wakeUp(0);
           return;
@@ -314,10 +336,15 @@ var ZindrelLibrary = {
 
   // int zindrel_audio_running(void);
   // 1 while the browser plays the page's audio, 0 before it starts or once
-  // the browser has suspended it.
+  // the browser has suspended it; then asks the browser to resume it, for
+  // the next look.
   zindrel_audio_running__deps: ['$zindrel'],
   zindrel_audio_running: function() {
-    return zindrel.ready && zindrel.context.state === 'running' ? 1 : 0;
+    if (!zindrel.ready) return 0;
+    if (zindrel.context.state === 'running') return 1;
+    var resumed = zindrel.context.resume();
+    if (resumed && resumed.catch) resumed.catch(function() {});
+    return 0;
   },
 
   // void zindrel_audio_open(void);

@@ -1,6 +1,7 @@
 // web_mixer.cpp: decoding in WebAssembly, playing on the page's Web Audio.
 #include "game/platform/web/web_mixer.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "game/core/error.h"
@@ -12,7 +13,10 @@ namespace zindrel {
 
 Decoded decode_to_page(std::span<const std::uint8_t> data) {
   // A cut-short stream decodes without a word: refused, as on the desktop.
-  if (!ogg_complete(data)) {
+  static constexpr std::uint8_t kOggMagic[] = {'O', 'g', 'g', 'S'};
+  if (data.size() >= sizeof kOggMagic &&
+      std::equal(kOggMagic, kOggMagic + sizeof kOggMagic, data.begin()) &&
+      !ogg_complete(data)) {
     throw Error("the recording is incomplete: its Ogg stream is cut short");
   }
   VorbisDecoder decoder(data);

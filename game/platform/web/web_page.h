@@ -20,6 +20,7 @@ int zindrel_page_open(const char* url);
 void zindrel_page_sleep(double milliseconds, int wake_on_key);  // waits
 
 // Files from the page's own folder.
+void zindrel_prefetch(const char* url);
 int zindrel_fetch(const char* url, double limit, std::uint8_t** data, int* size,
                   char** reason);  // waits
 

@@ -13,6 +13,7 @@
 #include <emscripten/emscripten.h>
 
 #include "game/core/error.h"
+#include "game/core/facts.h"
 #include "game/core/read_limited.h"
 #include "game/platform/web/web_keys.h"
 #include "game/platform/web/web_page.h"
@@ -75,6 +76,9 @@ WebPlatform::WebPlatform(WebVoice voice)
           [](const std::string& line) { say(line); }),
       random_(std::random_device{}()) {
   hand_keys_to_page();
+  // The archive is read as soon as the sound has started: its download
+  // begins while the page waits for the player's first key.
+  zindrel_prefetch(file_urls(voice_, kArchiveFile).front().c_str());
 }
 
 WebPlatform::~WebPlatform() { keeper_.close(); }
