@@ -157,8 +157,8 @@ void WebPlatform::halt_music() { keeper_.halt_music(); }
 void WebPlatform::wait(double deadline, int channel) {
   while (zindrel_keys_pending() == 0 && user_events_ == 0) {
     if (channel != kNoChannel && !keeper_.playing(channel)) return;
-    if (now() >= keeper_.next_check()) keeper_.check();
-    double until = std::min(deadline, keeper_.next_check());
+    if (now() >= keeper_.recover_due()) keeper_.recover();
+    double until = std::min(deadline, keeper_.recover_due());
     // The watched sound ends by its length at the latest, whatever the
     // browser says of it.
     if (channel != kNoChannel) until = std::min(until, keeper_.ends(channel));
@@ -169,8 +169,8 @@ void WebPlatform::wait(double deadline, int channel) {
 
 bool WebPlatform::wait_for_quit(double deadline) {
   while (now() < deadline) {
-    if (now() >= keeper_.next_check()) keeper_.check();
-    sleep_until(std::min(deadline, keeper_.next_check()), false);
+    if (now() >= keeper_.recover_due()) keeper_.recover();
+    sleep_until(std::min(deadline, keeper_.recover_due()), false);
   }
   return false;
 }
