@@ -203,7 +203,8 @@ void WebPlatform::open_document(const std::string& path) {
     throw Error(path + ": cannot open the help: " + e.what());
   }
   if (url.empty()) throw Error(path + ": cannot open the help: no such file");
-  if (zindrel_page_open(url.c_str()) == 0) {
+  // Shown by the page's help.html, which reads it as UTF-8, as it is.
+  if (zindrel_page_open(("help.html?file=" + url).c_str()) == 0) {
     // A browser that blocks the new tab still lets the player follow the
     // address.
     say("The browser did not open the help in a new tab; it is at " + url +

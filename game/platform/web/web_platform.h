@@ -59,7 +59,8 @@ class WebPlatform : public Platform {
   double now() override;
   int random(int low, int high) override;
   std::string working_directory() override { return "."; }
-  // Opens the file in a new tab of the browser.
+  // Opens the file in a new tab of the browser, through the page's
+  // help.html.
   void open_document(const std::string& path) override;
   // Fetches the file from the page's own site.
   std::vector<std::uint8_t> read_file(const std::string& path,
