@@ -1,6 +1,6 @@
-// web_platform.cpp: the game's platform in a page: its keys, its waits, its
-// files and the desktop it stands for. The sound output is web_mixer.cpp.
-#include "game/platform/web/web_platform.h"
+// platform_web.cpp: the game's platform in a page: its keys, its waits, its
+// files and the desktop it stands for. The sound output is mixer_web.cpp.
+#include "game/platform/web/platform_web.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,8 @@
 #include "game/core/error.h"
 #include "game/core/facts.h"
 #include "game/core/read_limited.h"
-#include "game/platform/web/web_keys.h"
-#include "game/platform/web/web_page.h"
+#include "game/platform/web/keys_web.h"
+#include "game/platform/web/page_web.h"
 
 namespace zindrel {
 namespace {
