@@ -6,8 +6,8 @@
 
 #include "game/core/error.h"
 #include "game/menus/menus.h"
-#include "game/platform/web/web_page.h"
-#include "game/platform/web/web_platform.h"
+#include "game/platform/web/page_web.h"
+#include "game/platform/web/platform_web.h"
 #include "game/startup/main.h"
 
 namespace zindrel {

@@ -1,6 +1,6 @@
-// web_platform.h: the platform of the game in a browser's page. Its start-up,
-// keys, waits and files are in web_platform.cpp, the sound output in
-// web_mixer.cpp, and the page's own half, in JavaScript, in web_library.js.
+// platform_web.h: the platform of the game in a browser's page. Its start-up,
+// keys, waits and files are in platform_web.cpp, the sound output in
+// mixer_web.cpp, and the page's own half, in JavaScript, in library_web.js.
 //
 // The page is the window: it shows the caption as its title and takes the
 // keys while it has the focus. Recordings are decoded here and played on
@@ -14,14 +14,14 @@
 
 #include "game/platform/platform.h"
 #include "game/platform/sound_keeper.h"
-#include "game/platform/web/web_files.h"
-#include "game/platform/web/web_mixer.h"
+#include "game/platform/web/files_web.h"
+#include "game/platform/web/mixer_web.h"
 
 namespace zindrel {
 
 class WebPlatform : public Platform {
  public:
-  // Plays `voice` (web_files.h).
+  // Plays `voice` (files_web.h).
   explicit WebPlatform(WebVoice voice);
   ~WebPlatform() override;
 
@@ -59,7 +59,8 @@ class WebPlatform : public Platform {
   double now() override;
   int random(int low, int high) override;
   std::string working_directory() override { return "."; }
-  // Opens the file in a new tab of the browser.
+  // Opens the file in a new tab of the browser, through the page's
+  // help.html.
   void open_document(const std::string& path) override;
   // Fetches the file from the page's own site.
   std::vector<std::uint8_t> read_file(const std::string& path,

@@ -1,5 +1,5 @@
-// web_files_test.cpp: the voice a page plays, and where its files are.
-#include "game/platform/web/web_files.h"
+// files_web_test.cpp: the voice a page plays, and where its files are.
+#include "game/platform/web/files_web.h"
 
 #include <gtest/gtest.h>
 

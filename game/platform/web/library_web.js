@@ -1,6 +1,6 @@
-// web_library.js: the page's half of the game's web platform, linked in with
+// library_web.js: the page's half of the game's web platform, linked in with
 // --js-library. Every function the C++ half calls is here; each opens with
-// its C prototype (as web_page.h declares it) and what it does.
+// its C prototype (as page_web.h declares it) and what it does.
 //
 // The page is one element, #zindrel (role="application"), which takes the
 // keys, and a live region, #zindrel-status, for the lines the game says.

@@ -1,4 +1,4 @@
-// web_mixer.h: the keeper's mixer on the page's Web Audio, with the
+// mixer_web.h: the keeper's mixer on the page's Web Audio, with the
 // recordings decoded here, by the game's own decoder.
 #pragma once
 
@@ -16,7 +16,7 @@ class WebMixer : public Mixer {
   WebMixer(const WebMixer&) = delete;
   WebMixer& operator=(const WebMixer&) = delete;
 
-  // Needs the page's audio started (web_page.h's zindrel_audio_start);
+  // Needs the page's audio started (page_web.h's zindrel_audio_start);
   // throws Error if it is not running.
   void open() override;
   void close() override;

@@ -1,5 +1,5 @@
-// web_page.h: the page's half of the web platform, as C sees it. Each call
-// is a JavaScript function of web_library.js, which says what it does;
+// page_web.h: the page's half of the web platform, as C sees it. Each call
+// is a JavaScript function of library_web.js, which says what it does;
 // those marked "waits" suspend the program (through Asyncify) until the
 // page has its answer, and so may only be called where the program may
 // wait.

@@ -1,5 +1,5 @@
-// web_files.cpp: the voice a page plays and the addresses of its files.
-#include "game/platform/web/web_files.h"
+// files_web.cpp: the voice a page plays and the addresses of its files.
+#include "game/platform/web/files_web.h"
 
 #include <algorithm>
 

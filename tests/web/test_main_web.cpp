@@ -1,4 +1,4 @@
-// web_test_main.cpp: the entry point of the web platform's tests under node.
+// test_main_web.cpp: the entry point of the web platform's tests under node.
 // A wait that never ends would leave node with nothing to do, and node
 // would then end quietly, as if all had passed: that is told as a failure.
 #include <emscripten/emscripten.h>

@@ -1,7 +1,7 @@
-// web_platform_test.cpp: the web platform on a fake Web Audio and a fake
+// platform_web_test.cpp: the web platform on a fake Web Audio and a fake
 // site (fake_audio.js), with node's clock: the mixer's bookkeeping, the
 // page's keys and the waits' wake-ups.
-#include "game/platform/web/web_platform.h"
+#include "game/platform/web/platform_web.h"
 
 #include <emscripten/emscripten.h>
 #include <gtest/gtest.h>

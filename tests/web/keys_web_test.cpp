@@ -1,5 +1,5 @@
-// web_keys_test.cpp: the page's keys give the desktop game's symbols.
-#include "game/platform/web/web_keys.h"
+// keys_web_test.cpp: the page's keys give the desktop game's symbols.
+#include "game/platform/web/keys_web.h"
 
 #include <gtest/gtest.h>
 

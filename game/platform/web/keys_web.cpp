@@ -1,7 +1,7 @@
-// web_keys.cpp: the browser's key codes and the SDL 1.2 symbols of the
+// keys_web.cpp: the browser's key codes and the SDL 1.2 symbols of the
 // game's 47 keys, Escape, Space and the right Alt, which the desktop game
 // tells from the left one.
-#include "game/platform/web/web_keys.h"
+#include "game/platform/web/keys_web.h"
 
 #include <array>
 

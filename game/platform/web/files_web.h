@@ -1,4 +1,4 @@
-// web_files.h: where the page finds the game's files: beside itself, and a
+// files_web.h: where the page finds the game's files: beside itself, and a
 // voice pack's in voices/NAME/.
 #pragma once
 

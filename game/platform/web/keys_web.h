@@ -1,4 +1,4 @@
-// web_keys.h: the page's keys as the game knows them.
+// keys_web.h: the page's keys as the game knows them.
 #pragma once
 
 #include <span>

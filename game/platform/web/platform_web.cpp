@@ -1,6 +1,6 @@
-// web_platform.cpp: the game's platform in a page: its keys, its waits, its
-// files and the desktop it stands for. The sound output is web_mixer.cpp.
-#include "game/platform/web/web_platform.h"
+// platform_web.cpp: the game's platform in a page: its keys, its waits, its
+// files and the desktop it stands for. The sound output is mixer_web.cpp.
+#include "game/platform/web/platform_web.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +15,8 @@
 #include "game/core/error.h"
 #include "game/core/facts.h"
 #include "game/core/read_limited.h"
-#include "game/platform/web/web_keys.h"
-#include "game/platform/web/web_page.h"
+#include "game/platform/web/keys_web.h"
+#include "game/platform/web/page_web.h"
 
 namespace zindrel {
 namespace {
@@ -157,8 +157,8 @@ void WebPlatform::halt_music() { keeper_.halt_music(); }
 void WebPlatform::wait(double deadline, int channel) {
   while (zindrel_keys_pending() == 0 && user_events_ == 0) {
     if (channel != kNoChannel && !keeper_.playing(channel)) return;
-    if (now() >= keeper_.next_check()) keeper_.check();
-    double until = std::min(deadline, keeper_.next_check());
+    if (now() >= keeper_.recover_due()) keeper_.recover();
+    double until = std::min(deadline, keeper_.recover_due());
     // The watched sound ends by its length at the latest, whatever the
     // browser says of it.
     if (channel != kNoChannel) until = std::min(until, keeper_.ends(channel));
@@ -169,8 +169,8 @@ void WebPlatform::wait(double deadline, int channel) {
 
 bool WebPlatform::wait_for_quit(double deadline) {
   while (now() < deadline) {
-    if (now() >= keeper_.next_check()) keeper_.check();
-    sleep_until(std::min(deadline, keeper_.next_check()), false);
+    if (now() >= keeper_.recover_due()) keeper_.recover();
+    sleep_until(std::min(deadline, keeper_.recover_due()), false);
   }
   return false;
 }
@@ -203,7 +203,8 @@ void WebPlatform::open_document(const std::string& path) {
     throw Error(path + ": cannot open the help: " + e.what());
   }
   if (url.empty()) throw Error(path + ": cannot open the help: no such file");
-  if (zindrel_page_open(url.c_str()) == 0) {
+  // Shown by the page's help.html, which reads it as UTF-8, as it is.
+  if (zindrel_page_open(("help.html?file=" + url).c_str()) == 0) {
     // A browser that blocks the new tab still lets the player follow the
     // address.
     say("The browser did not open the help in a new tab; it is at " + url +

@@ -1,5 +1,5 @@
-// web_mixer.cpp: decoding in WebAssembly, playing on the page's Web Audio.
-#include "game/platform/web/web_mixer.h"
+// mixer_web.cpp: decoding in WebAssembly, playing on the page's Web Audio.
+#include "game/platform/web/mixer_web.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,7 +7,7 @@
 #include "game/core/error.h"
 #include "game/pack/ogg_complete.h"
 #include "game/pack/vorbis.h"
-#include "game/platform/web/web_page.h"
+#include "game/platform/web/page_web.h"
 
 namespace zindrel {
 
