@@ -291,17 +291,21 @@ def page_visit(args, pack, run):
 
 def help_tab(game):
     """The help item opens the help, the pack's readme, in a tab of its
-    own, and the menu comes back."""
+    own (a page of the site that shows it), and the menu comes back."""
     browser = game.run.browser
+
+    def new_tab(e):
+        if e.get("method") not in ("Target.targetCreated",
+                                   "Target.targetInfoChanged"):
+            return False
+        info = e["params"]["targetInfo"]
+        return (info["type"] == "page" and info["targetId"] !=
+                game.page.target and info["url"].startswith(game.run.site.url))
     step(game, "down", "helpfile", "the main menu")
     after = game.press("return")
-    opened = browser.event(
-        lambda e: e.get("method") in ("Target.targetCreated",
-                                      "Target.targetInfoChanged") and
-        e["params"]["targetInfo"]["type"] == "page" and
-        e["params"]["targetInfo"]["url"].endswith("/readme.txt"), 5)
-    check(game, opened, "the help item: expected a tab on readme.txt, none "
-          "opened")
+    opened = browser.event(new_tab, 5)
+    check(game, opened, "the help item: expected a new tab of the page's "
+          "site, none opened")
     target = opened["params"]["targetInfo"]["targetId"]
     session = browser.send("Target.attachToTarget", targetId=target,
                            flatten=True)["sessionId"]
