@@ -66,12 +66,11 @@ class Visit:
                          run_ns / 1e9)
         return used
 
-    def idle(self, seconds):
-        """Per cent of one core that the browser's processes used over
-        `seconds`: (by user+sys time, by run time, processes)."""
-        before, t0 = self.cpu(), time.monotonic()
-        time.sleep(seconds)
-        after, wall = self.cpu(), time.monotonic() - t0
+    def used_since(self, before, wall):
+        """Per cent of one core that the browser's processes used since
+        `before` (a cpu()), `wall` seconds ago: (by user+sys time, by run
+        time, processes)."""
+        after = self.cpu()
         if not self.browser.alive():
             raise Failed("the browser ended while it was measured")
         ticks = sum(a[0] - before.get(p, (0, 0))[0] for p, a in after.items())
