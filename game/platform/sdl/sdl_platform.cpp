@@ -41,6 +41,19 @@ bool keyless_asked_for() {
   return false;
 }
 
+// The window is never drawn in, yet SDL 1.2 on SDL 2 gives every window a
+// renderer, and SDL 2 picks OpenGL first: without a GPU driver that is
+// Mesa's software one, 75 MB, a thread a core and 70 ms of every start.
+// SDL 2's software renderer needs none where the video driver has a
+// framebuffer of its own, as X's has; either setting alone still reaches
+// OpenGL, the second through a texture that stands in for the framebuffer.
+// Wayland's driver has none, and SDL 2 falls back to OpenGL there. A
+// player's own settings stand.
+void draw_without_opengl() {
+  set_default_env("SDL_RENDER_DRIVER", "software");
+  set_default_env("SDL_FRAMEBUFFER_ACCELERATION", "0");
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform()
@@ -61,6 +74,7 @@ void SdlPlatform::start_video() {
   // stands.
   set_default_env("SDL_VIDEO_X11_WMCLASS", "zindrel");
   set_default_env("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel");
+  draw_without_opengl();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw Error(std::string("cannot start the video: ") + SDL_GetError());
   }
