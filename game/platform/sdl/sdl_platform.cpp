@@ -54,6 +54,33 @@ void draw_without_opengl() {
   set_default_env("SDL_FRAMEBUFFER_ACCELERATION", "0");
 }
 
+// X's input method reads the locale's whole compose table as SDL starts, a
+// third of what X adds to the start, to compose text, which the game never
+// takes: it reads keys, and SDL hands on those a table would hold back. An
+// empty table serves while SDL starts; what the game opens later gets the
+// player's own.
+class NoComposeTable {
+ public:
+  NoComposeTable() {
+#ifndef _WIN32
+    if (std::getenv("XCOMPOSEFILE") == nullptr) {
+      setenv("XCOMPOSEFILE", "/dev/null", 0);
+      set_ = true;
+    }
+#endif
+  }
+  ~NoComposeTable() {
+#ifndef _WIN32
+    if (set_) unsetenv("XCOMPOSEFILE");
+#endif
+  }
+  NoComposeTable(const NoComposeTable&) = delete;
+  NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+ private:
+  bool set_ = false;
+};
+
 }  // namespace
 
 SdlPlatform::SdlPlatform()
@@ -75,6 +102,7 @@ void SdlPlatform::start_video() {
   set_default_env("SDL_VIDEO_X11_WMCLASS", "zindrel");
   set_default_env("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel");
   draw_without_opengl();
+  const NoComposeTable while_starting;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw Error(std::string("cannot start the video: ") + SDL_GetError());
   }
