@@ -17,7 +17,6 @@ import argparse
 import ctypes.util
 import glob
 import os
-import re
 import subprocess
 import sys
 
@@ -25,11 +24,8 @@ from zindrel_recipe import rules
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "harness"))
+from opengl_maps import opengl_libraries  # noqa: E402
 from xwindow import close_request, find_window, start_xvfb  # noqa: E402
-
-# The dispatchers, Mesa's drivers and the compiler its software one needs.
-GRAPHICS = re.compile(r"/(libGL|libGLX|libEGL|libOpenGL|libGLES|libLLVM|"
-                      r"libgallium|[^/]*_dri)[^/]*\.so")
 
 # (what, the environment's additions, whether OpenGL is to be mapped)
 CASES = [
@@ -41,12 +37,6 @@ CASES = [
 
 class Failed(Exception):
     pass
-
-
-def mapped_graphics(pid):
-    with open(f"/proc/{pid}/maps") as maps:
-        return sorted({os.path.basename(m.group(0)) for m in
-                       (GRAPHICS.search(line) for line in maps) if m})
 
 
 def mesa_installed():
@@ -73,7 +63,7 @@ def run_case(args, display, caption, extra):
         window = find_window(env, caption, alive)
         if window is None:
             raise Failed("the game's window was not shown within 15 s")
-        mapped = mapped_graphics(proc.pid)
+        mapped = opengl_libraries(proc.pid)
         x = xdisplay.Display(display)
         close_request(x, window)
         x.close()
