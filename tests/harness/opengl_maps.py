@@ -7,9 +7,10 @@ import re
 
 # The dispatchers, Mesa's drivers and the compiler its software one needs;
 # not the small libraries that SDL 2 links itself (libgbm, libwayland-egl),
-# which load no driver.
+# which load no driver. Under Wine, also Windows' OpenGL and Direct3D.
 GRAPHICS = re.compile(r"^(libGL|libGLX|libEGL|libOpenGL|libGLES|libLLVM|"
-                      r"libgallium|.*_dri)[^/]*\.so")
+                      r"libgallium|.*_dri)[^/]*\.so|(?i:^(opengl32|wined3d|"
+                      r"ddraw|d3d[0-9]*|dxgi|winevulkan)\.(dll|so)$)")
 
 
 def opengl_libraries(pid):
