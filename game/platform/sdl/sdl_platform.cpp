@@ -45,10 +45,11 @@ bool keyless_asked_for() {
 // renderer, and SDL 2 picks OpenGL first: without a GPU driver that is
 // Mesa's software one, 75 MB, a thread a core and 70 ms of every start.
 // SDL 2's software renderer needs none where the video driver has a
-// framebuffer of its own, as X's has; either setting alone still reaches
-// OpenGL, the second through a texture that stands in for the framebuffer.
-// Wayland's driver has none, and SDL 2 falls back to OpenGL there. A
-// player's own settings stand.
+// framebuffer of its own, as X's has. Both settings are needed: the
+// software renderer alone still reaches OpenGL through a texture standing
+// in for the framebuffer, and the framebuffer's setting alone leaves OpenGL
+// SDL 2's first choice. Wayland's driver has no framebuffer, and SDL 2 falls
+// back to OpenGL there. A player's own settings stand.
 void draw_without_opengl() {
   set_default_env("SDL_RENDER_DRIVER", "software");
   set_default_env("SDL_FRAMEBUFFER_ACCELERATION", "0");
@@ -56,7 +57,7 @@ void draw_without_opengl() {
 
 // X's input method reads the locale's whole compose table as SDL starts, a
 // third of what X adds to the start, to compose text, which the game never
-// takes: it reads keys, and SDL hands on those a table would hold back. An
+// takes: it reads keys, and SDL passes on those a table would hold back. An
 // empty table serves while SDL starts; what the game opens later gets the
 // player's own.
 class NoComposeTable {
