@@ -123,7 +123,8 @@ def play(args, compositor, caption):
            and k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env.update(WAYLAND_DISPLAY=compositor.socket, SDL_AUDIODRIVER="dummy")
     err = tempfile.TemporaryFile(mode="w+")
-    proc = subprocess.Popen([args.run], cwd=args.play, env=env,
+    proc = subprocess.Popen([os.path.abspath(args.run)], cwd=args.play,
+                            env=env,
                             stdout=subprocess.DEVNULL, stderr=err)
     try:
         def alive():
@@ -173,7 +174,10 @@ def main():
         print("skipped: sway is not installed")
         return SKIPPED
     caption = rules.ask(args.soundpack).facts["caption"]
-    with tempfile.TemporaryDirectory(prefix="zindrel-wayland-") as scratch:
+    # As root, in /tmp: the user nobody must reach the compositor's folder.
+    under = "/tmp" if os.geteuid() == 0 else None
+    with tempfile.TemporaryDirectory(prefix="zindrel-wayland-",
+                                     dir=under) as scratch:
         compositor = Compositor(scratch)
         try:
             play(args, compositor, caption)

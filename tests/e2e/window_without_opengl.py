@@ -51,7 +51,8 @@ def run_case(args, display, caption, extra):
            if not k.startswith(("SDL_", "SDL12COMPAT_"))
            and k != "WAYLAND_DISPLAY"}
     env.update(DISPLAY=display, SDL_AUDIODRIVER="dummy", **extra)
-    proc = subprocess.Popen([args.run], cwd=args.play, env=env,
+    proc = subprocess.Popen([os.path.abspath(args.run)], cwd=args.play,
+                            env=env,
                             stdout=subprocess.DEVNULL,
                             stderr=subprocess.PIPE, text=True)
     try:
