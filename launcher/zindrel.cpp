@@ -133,6 +133,8 @@ int launch(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, before anything is made: a stop signal from here on is answered.
+  hold_stop_signals();
   connect_output();
   try {
     return launch(read_options(zindrel::command_line(argc, argv)));

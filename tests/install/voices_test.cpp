@@ -1,16 +1,23 @@
 // The launcher's choice of voice pack, on an installed game: where it looks
 // first, what it takes from the defaults, and how a bad choice ends.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 #include "game/pack/recordings.h"
 #include "tests/install/installed.h"
@@ -84,13 +91,17 @@ std::map<std::string, std::pair<std::uintmax_t, fs::file_time_type>> state_of(
   return files;
 }
 
-// True once process `pid` catches SIGTERM: a SIGTERM sent earlier, while
-// the launcher reads the pack or the game starts up, would end it unheard.
-bool catches_term(int pid) {
+// True if process `pid`'s signal set `field` ("SigCgt:", the signals it
+// catches; "SigBlk:", those it holds back) has SIGTERM. A SIGTERM sent to
+// the game before it catches it, while the launcher reads the pack or the
+// game starts up, is held until it does.
+bool has_term(int pid, const char* field) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("SigCgt:")) {
-      return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1;
+    if (line.starts_with(field)) {
+      return (std::stoull(line.substr(std::strlen(field)), nullptr, 16) >>
+              (SIGTERM - 1)) &
+             1;
     }
   }
   return false;
@@ -109,7 +120,8 @@ int game_of(int launcher) {
     std::error_code error;
     const fs::path exe =
         fs::read_symlink("/proc/" + std::to_string(game) + "/exe", error);
-    if (!error && exe.filename() == "run" && catches_term(game)) return game;
+    if (!error && exe.filename() == "run" && has_term(game, "SigCgt:"))
+      return game;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return 0;
@@ -301,6 +313,135 @@ TEST(Voices, ListVoicesNamesEachOnceWithItsFolderAndWhyItCannotBePlayed) {
           "\tcannot be played: play.ogg is missing from its sounds.dat, and 2 "
           "more "
           "(zindrel-soundpack check names each)\n");
+}
+
+struct Stopped {
+  bool held = false;  // SIGTERM held back within 5 s of the start
+  bool lost = false;
+  int status = -1;    // exit status, -1 for a signal
+  int signal = 0;     // the signal that ended it
+  bool left = false;  // a folder of links left in its runtime folder
+  std::string err;
+};
+
+// Starts the launcher with `args`, sends it SIGTERM `after` seconds after it
+// holds the signals, and sees how it ends: within 20 s, or lost.
+Stopped stop_early(const Installed& game, const std::vector<std::string>& args,
+                   double after, const fs::path& runtime) {
+  fs::create_directories(runtime);
+  std::map<std::string, std::string> vars = game.env("");
+  vars["XDG_RUNTIME_DIR"] = runtime.string();
+  vars["TMPDIR"] = runtime.string();
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string var = *e;
+    vars.emplace(var.substr(0, var.find('=')), var.substr(var.find('=') + 1));
+  }
+  std::vector<std::string> env_strings;
+  for (const auto& [name, value] : vars)
+    env_strings.push_back(name + "=" + value);
+  std::vector<char*> envp, argv{const_cast<char*>(game.launcher.c_str())};
+  for (std::string& e : env_strings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  for (const std::string& a : args)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const std::string err_file =
+      (runtime.parent_path() / (runtime.filename().string() + ".err")).string();
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY,
+                                   0);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY,
+                                   0);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err_file.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = 0;
+  Stopped out;
+  const int spawned =
+      posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) {
+    out.err = "cannot start the launcher";
+    return out;
+  }
+  using clock = std::chrono::steady_clock;
+  const auto started = clock::now();
+  int status = 0;
+  bool ended = false;
+  // The launcher holds the signals as the first thing it does; a start
+  // that ends on its own first (an error) is seen below.
+  while (!(out.held = has_term(pid, "SigBlk:")) &&
+         clock::now() - started < std::chrono::seconds(5)) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  if (!ended) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(after));
+    kill(pid, SIGTERM);
+    const auto sent = clock::now();
+    while (!(ended = waitpid(pid, &status, WNOHANG) == pid) &&
+           clock::now() - sent < std::chrono::seconds(20)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  if (!ended) {
+    out.lost = true;
+    int child = 0;
+    std::ifstream("/proc/" + std::to_string(pid) + "/task/" +
+                  std::to_string(pid) + "/children") >>
+        child;
+    if (child > 0) kill(child, SIGKILL);
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  if (WIFEXITED(status)) out.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) out.signal = WTERMSIG(status);
+  for (const auto& entry : fs::directory_iterator(runtime)) {
+    out.left =
+        out.left || entry.path().filename().string().starts_with("zindrel-");
+  }
+  std::ifstream read(err_file);
+  out.err.assign(std::istreambuf_iterator<char>(read), {});
+  return out;
+}
+
+TEST(Voices, ASigtermAtAnyMomentOfTheStartEndsTheGameWith0AndNoFolderLeft) {
+  Installed game;
+  // The three ways a game starts: the launcher becoming the game with the
+  // default files or with a whole pack's, and the game in a folder of links.
+  Installed::make_pack(game.players("whole"), {"countdown.ogg", "readme.txt"});
+  Installed::make_pack(game.players("bare"), {});
+  const std::vector<std::string> starts[] = {
+      {}, {"--voice", "whole"}, {"--voice", "bare"}};
+  // Spread over the start: the pack's check, the folder, the fork and exec,
+  // the game's start-up before it listens, and its main menu.
+  constexpr int kRuns = 50;
+  constexpr int kAtOnce = 5;
+  std::vector<Stopped> outcomes(kRuns);
+  std::vector<std::thread> runners;
+  for (int r = 0; r < kAtOnce; ++r) {
+    runners.emplace_back([&, r] {
+      for (int i = r; i < kRuns; i += kAtOnce) {
+        outcomes[static_cast<std::size_t>(i)] =
+            stop_early(game, starts[i % 3], 0.4 * i / kRuns,
+                       game.top / ("run" + std::to_string(i)));
+      }
+    });
+  }
+  for (std::thread& t : runners) t.join();
+  for (int i = 0; i < kRuns; ++i) {
+    const Stopped& out = outcomes[static_cast<std::size_t>(i)];
+    const std::string what = "start " + std::to_string(i % 3) + ", SIGTERM " +
+                             std::to_string(400 * i / kRuns) + " ms in";
+    EXPECT_TRUE(out.held) << what;
+    EXPECT_FALSE(out.lost) << what;
+    EXPECT_EQ(out.status, 0)
+        << what << ", signal " << out.signal << ": " << out.err;
+    EXPECT_FALSE(out.left) << what;
+  }
 }
 
 }  // namespace
