@@ -3,7 +3,7 @@
 // refused, never replaced by some other character.
 #include <gtest/gtest.h>
 
-#include "game/core/windows_text.h"
+#include "game/core/text_windows.h"
 #include "tests/support/errors.h"
 
 namespace zindrel {
