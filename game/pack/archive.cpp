@@ -119,6 +119,14 @@ std::vector<std::uint8_t> Archive::read(const std::string& name,
   return bytes;
 }
 
+std::optional<std::uint64_t> Archive::size(const std::string& name) const {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat(handle_, name.c_str(), 0, &stat) != 0) return std::nullopt;
+  if (!(stat.valid & ZIP_STAT_SIZE)) return std::nullopt;
+  return stat.size;
+}
+
 std::vector<std::string> Archive::names() const {
   std::vector<std::string> result;
   zip_int64_t count = zip_get_num_entries(handle_, 0);

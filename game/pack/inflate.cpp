@@ -59,7 +59,7 @@ std::vector<std::uint8_t> inflate_zlib(std::span<const std::uint8_t> packed,
   const uInt left_over = z.avail_in;
   std::string message = z.msg != nullptr ? z.msg : "";
 
-  if (size > limit) throw Error(where + "inflates past any sane size");
+  if (size > limit) throw TooLarge(where + "inflates past any sane size");
   if (status == Z_DATA_ERROR || status == Z_NEED_DICT) {
     throw Error(where + "is not a valid zlib stream" +
                 (message.empty() ? "" : " (" + message + ")"));

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "game/core/error.h"
-#include "game/pack/ogg_complete.h"
 
 namespace zindrel {
 namespace {
@@ -108,20 +107,6 @@ long VorbisDecoder::read(float**& pcm) {
     throw Error("cannot decode the sound: its channels change midway");
   }
   return n;
-}
-
-void check_vorbis(std::span<const std::uint8_t> ogg) {
-  // The mixer would play what there is of a cut file without a word.
-  static constexpr std::uint8_t kOggMagic[] = {'O', 'g', 'g', 'S'};
-  if (ogg.size() >= sizeof kOggMagic &&
-      std::memcmp(ogg.data(), kOggMagic, sizeof kOggMagic) == 0 &&
-      !ogg_complete(ogg)) {
-    throw Error("the recording is incomplete: its Ogg stream is cut short");
-  }
-  VorbisDecoder decoder(ogg);
-  float** pcm = nullptr;
-  while (decoder.read(pcm) > 0) {
-  }
 }
 
 }  // namespace zindrel

@@ -34,8 +34,4 @@ class VorbisDecoder {
   int channels_ = 0;
 };
 
-// Decodes the whole of `ogg` as the game would before playing it. Throws
-// Error saying why when it is cut short or does not decode.
-void check_vorbis(std::span<const std::uint8_t> ogg);
-
 }  // namespace zindrel
