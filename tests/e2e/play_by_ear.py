@@ -900,6 +900,9 @@ def main():
                 return SKIPPED
         folder = os.path.join(args.work, "pack")
         if args.voice:
+            # The launcher keeps its verdicts on packs in the player's
+            # cache: here, the run's own.
+            os.environ["XDG_CACHE_HOME"] = os.path.join(args.work, "cache")
             prefix = os.path.join(args.work, "prefix")
             subprocess.run([args.cmake, "--install", args.install,
                             "--prefix", prefix], check=True,

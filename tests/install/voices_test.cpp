@@ -19,11 +19,14 @@
 
 extern char** environ;
 
+#include "game/core/error.h"
+#include "game/pack/pack_faults.h"
 #include "game/pack/recordings.h"
 #include "tests/install/installed.h"
 #include "tests/support/packs.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/tone.h"
 #include "tools/pack.h"
 
 namespace zindrel {
@@ -42,6 +45,9 @@ struct Installed {
   fs::path data = prefix / "share/zindrel";
   fs::path home = top / "home";  // the player's XDG_DATA_HOME
   fs::path launcher = prefix / "bin/zindrel";
+  // The player's cache, apart: the launcher writes there by design.
+  TempDir cache_scratch;
+  fs::path cache = cache_scratch.path();
 
   Installed() { testing::install(ZINDREL_BUILD, prefix); }
 
@@ -73,6 +79,7 @@ struct Installed {
   std::map<std::string, std::string> env(const std::string& voice) const {
     std::map<std::string, std::string> vars = testing::kHeadless;
     vars["XDG_DATA_HOME"] = home.string();
+    vars["XDG_CACHE_HOME"] = cache.string();
     vars["ZINDREL_VOICE"] = voice;
     return vars;
   }
@@ -165,12 +172,18 @@ TEST(Voices, TheGameRunsInAFolderOfThePacksFilesAndTheDefaults) {
        "",
        "bare",
        {"players", "data", "data"}},
+      {"a name in letters beyond ASCII",
+       {"--voice", "deutsch-\xc3\xa4"},
+       "",
+       "deutsch-\xc3\xa4",
+       {"players", "data", "data"}},
   };
   Installed game;
   Installed::make_pack(game.players("both"), {"countdown.ogg", "readme.txt"});
   Installed::make_pack(game.installed("both"), {"countdown.ogg", "readme.txt"});
   Installed::make_pack(game.installed("nocount"), {"readme.txt"});
   Installed::make_pack(game.players("bare"), {});
+  Installed::make_pack(game.players("deutsch-\xc3\xa4"), {});
   const auto before = state_of(game.top);
 
   for (const Choice& c : choices) {
@@ -268,8 +281,14 @@ TEST(Voices, AMissingOrDamagedPackEndsBeforeTheGameWithOneLineNamingIt) {
       {"not a folder's name",
        {"--voice", "../notzip"},
        "",
-       "not a voice name: \"../notzip\" (from --voice); zindrel --list-voices "
+       "not a voice name: \"../notzip\" (from --voice): '/' would make it a "
+       "path: a voice name is one folder's name; zindrel --list-voices "
        "shows"},
+      {"a name with a space",
+       {"--voice", "mein deutsch"},
+       "",
+       "not a voice name: \"mein deutsch\" (from --voice): a voice name has "
+       "no spaces: rename its folder mein-deutsch and choose mein-deutsch"},
   };
   for (const Refusal& r : refusals) {
     testing::Outcome out =
@@ -294,9 +313,9 @@ TEST(Voices, ListVoicesNamesEachOnceWithItsFolderAndWhyItCannotBePlayed) {
   Installed::make_pack(game.players("default"), {});
   Installed::make_pack(game.players(".hidden"), {});
   std::ofstream(game.players("") / "readme.txt") << "not a pack\n";
-  const testing::Shell out =
-      testing::shell("XDG_DATA_HOME='" + game.home.string() + "' '" +
-                     game.launcher.string() + "' --list-voices");
+  const testing::Shell out = testing::shell(
+      "XDG_DATA_HOME='" + game.home.string() + "' XDG_CACHE_HOME='" +
+      game.cache.string() + "' '" + game.launcher.string() + "' --list-voices");
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(
       out.out,
@@ -306,8 +325,8 @@ TEST(Voices, ListVoicesNamesEachOnceWithItsFolderAndWhyItCannotBePlayed) {
           "\tcannot be chosen: \"default\" is always the installed voice\n" +
           "es\t" + game.installed("es").string() + "\n" + "my voice\t" +
           game.players("my voice").string() +
-          "\tcannot be chosen: not a voice name (letters, digits, '.', '-' and "
-          "'_' only)\n" +
+          "\tcannot be chosen: a voice name has no spaces: rename its folder "
+          "my-voice and choose my-voice\n" +
           "phonetic\t" + game.installed("phonetic").string() + "\n" +
           "short\t" + game.installed("short").string() +
           "\tcannot be played: play.ogg is missing from its sounds.dat, and 2 "
@@ -316,7 +335,7 @@ TEST(Voices, ListVoicesNamesEachOnceWithItsFolderAndWhyItCannotBePlayed) {
 }
 
 struct Stopped {
-  bool held = false;  // SIGTERM held back within 5 s of the start
+  bool held = false;  // SIGTERM held or waited for within 5 s of the start
   bool lost = false;
   int status = -1;    // exit status, -1 for a signal
   int signal = 0;     // the signal that ended it
@@ -368,9 +387,18 @@ Stopped stop_early(const Installed& game, const std::vector<std::string>& args,
   const auto started = clock::now();
   int status = 0;
   bool ended = false;
-  // The launcher holds the signals as the first thing it does; a start
-  // that ends on its own first (an error) is seen below.
-  while (!(out.held = has_term(pid, "SigBlk:")) &&
+  // The launcher holds the signals as the first thing it does, then waits
+  // for them with its game (which lets them in while it waits), or becomes
+  // the game, which holds them until it catches them. A start that ends on
+  // its own first (an error) is seen below.
+  const auto holds = [pid] {
+    int child = 0;
+    std::ifstream("/proc/" + std::to_string(pid) + "/task/" +
+                  std::to_string(pid) + "/children") >>
+        child;
+    return has_term(pid, "SigBlk:") || has_term(pid, "SigCgt:") || child != 0;
+  };
+  while (!(out.held = holds()) &&
          clock::now() - started < std::chrono::seconds(5)) {
     if (waitpid(pid, &status, WNOHANG) == pid) {
       ended = true;
@@ -442,6 +470,89 @@ TEST(Voices, ASigtermAtAnyMomentOfTheStartEndsTheGameWith0AndNoFolderLeft) {
         << what << ", signal " << out.signal << ": " << out.err;
     EXPECT_FALSE(out.left) << what;
   }
+}
+
+// A recording whose headers and end are whole but one of whose pages in the
+// middle is damaged: only a decode to its end finds it.
+std::vector<std::uint8_t> damaged_midway() {
+  std::vector<std::uint8_t> sound = testing::ogg_tone({.seconds = 20.0});
+  std::vector<std::size_t> pages;
+  for (std::size_t at = 0; at + 4 <= sound.size(); ++at) {
+    if (std::equal(sound.begin() + static_cast<std::ptrdiff_t>(at),
+                   sound.begin() + static_cast<std::ptrdiff_t>(at) + 4,
+                   "OggS")) {
+      pages.push_back(at);
+    }
+  }
+  // Two pages of headers, then sound: one in the middle of it.
+  if (pages.size() < 6)
+    throw std::runtime_error(std::to_string(pages.size()) + " pages");
+  const std::size_t middle = pages.size() / 2;
+  sound[(pages[middle] + pages[middle + 1]) / 2] ^= 0x5a;
+  return sound;
+}
+
+TEST(Voices, AStartDecodesAPackOnceAndJudgesItAgainWhenItChanges) {
+  Installed game;
+  const std::vector<std::uint8_t> damaged = damaged_midway();
+  // The premise: the cheap reading passes it, the decode does not.
+  EXPECT_NO_THROW(check_playable(damaged, Depth::start, "exit.ogg"));
+  EXPECT_THROW(check_playable(damaged, Depth::full, "exit.ogg"), Error);
+  const auto pack_with = [](const std::vector<std::uint8_t>& exit) {
+    std::map<std::string, std::vector<std::uint8_t>> sounds;
+    for (std::string_view base : needed_recordings()) {
+      sounds[std::string(base)] =
+          base == "exit" ? exit : testing::fixture("tone.ogg");
+    }
+    return sounds;
+  };
+  const fs::path pack = game.players("midway");
+  fs::create_directories(pack);
+  const fs::path archive = pack / "sounds.dat";
+  write_pack(archive, pack_with(damaged));
+  const fs::path cache = game.cache;
+
+  const auto start = [&](const fs::path& cache_home) {
+    std::map<std::string, std::string> vars = game.env("midway");
+    vars["XDG_CACHE_HOME"] = cache_home.string();
+    return testing::run_process(game.launcher.string(), game.top.string(), vars,
+                                1.5, 20);
+  };
+  const std::string refused =
+      "zindrel: voice pack \"midway\" (" + pack.string() +
+      ") cannot be played: exit.ogg in its sounds.dat: cannot decode the "
+      "sound: ";
+  const auto before = state_of(pack);
+  // Judged by its decode, then by the verdict kept: the same either time,
+  // before the game starts.
+  for (int time = 0; time < 2; ++time) {
+    const testing::Outcome out = start(cache);
+    EXPECT_EQ(out.status, 1) << time;
+    EXPECT_TRUE(out.err.starts_with(refused)) << time << ": " << out.err;
+    EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << out.err;
+  }
+  EXPECT_TRUE(fs::exists(cache / "zindrel/pack-verdicts"));
+  EXPECT_EQ(state_of(pack), before) << "written beside the pack";
+
+  // Mended, it plays; damaged again behind the same name and time, it is
+  // refused again rather than played on the verdict of the mended one.
+  const auto time = fs::last_write_time(archive);
+  write_pack(archive, pack_with(testing::fixture("tone.ogg")));
+  fs::last_write_time(archive, time);
+  testing::Outcome out = start(cache);
+  EXPECT_EQ(out.status, 0) << out.err;
+  write_pack(archive, pack_with(damaged));
+  fs::last_write_time(archive, time);
+  out = start(cache);
+  EXPECT_EQ(out.status, 1);
+  EXPECT_TRUE(out.err.starts_with(refused)) << out.err;
+
+  // A cache that cannot be written changes nothing the player sees.
+  std::ofstream(game.top / "not-a-folder") << "a file\n";
+  out = start(game.top / "not-a-folder");
+  EXPECT_EQ(out.status, 1);
+  EXPECT_TRUE(out.err.starts_with(refused)) << out.err;
+  EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << out.err;
 }
 
 }  // namespace
