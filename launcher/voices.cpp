@@ -4,6 +4,7 @@
 #include "game/core/error.h"
 #include "game/pack/archive.h"
 #include "game/pack/pack_faults.h"
+#include "launcher/misplaced.h"
 #include "launcher/pack_verdicts.h"
 #include "launcher/system.h"
 #include "launcher/voice_name.h"
@@ -26,8 +27,11 @@ fs::path find_voice(const std::string& name,
     if (fs::is_directory(folder / name, error)) return folder / name;
     looked += (looked.empty() ? "" : " or ") + utf8(folder / name);
   }
-  throw Error("voice pack \"" + name + "\" (from " + from + ") not found in " +
-              looked + "; zindrel --list-voices shows the voices there are");
+  const std::string loose = loose_archive(name, folders);
+  throw Error(
+      "voice pack \"" + name + "\" (from " + from + ") not found in " + looked +
+      (loose.empty() ? "; zindrel --list-voices shows the voices there are"
+                     : loose));
 }
 
 std::vector<Voice> list_voices(const std::vector<fs::path>& folders) {
@@ -81,6 +85,9 @@ std::string first_of(const std::vector<PackFault>& faults) {
 
 std::string voice_fault(const fs::path& pack) {
   const fs::path file = pack / kArchiveFile;
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(file, error)))
+    return without_archive(pack);
   // Taken before the archive is read: should it change while it is judged,
   // the verdict is kept on the state it had, and the next start judges
   // again.

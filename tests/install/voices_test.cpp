@@ -555,5 +555,99 @@ TEST(Voices, AStartDecodesAPackOnceAndJudgesItAgainWhenItChanges) {
   EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << out.err;
 }
 
+TEST(Voices, APackInTheWrongPlaceOrUnderANearMissNameSaysWhatToDo) {
+  Installed game;
+  const fs::path voices = game.players("");
+  const auto archive = [&] {
+    return testing::read_file((game.installed("es") / "sounds.dat").string());
+  };
+  const auto put = [](const fs::path& file,
+                      const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+  };
+  put(voices / "sounds.dat", archive());
+  put(voices / "upper/Sounds.dat", archive());
+  put(voices / "named/de.dat", archive());
+  put(voices / "zipped/sounds.dat.zip", store_zip({{"sounds.dat", archive()}}));
+  put(voices / "renamed/sounds.dat.zip", archive());
+  put(voices / "nested/sounds/sounds.dat", archive());
+  for (const char* ogg : {"enter.ogg", "exit.ogg", "c.ogg"})
+    put(voices / "unpacked" / ogg, testing::fixture("tone.ogg"));
+  fs::create_directories(voices / "empty");
+
+  const auto cannot = [&](const std::string& voice) {
+    return "zindrel: voice pack \"" + voice + "\" (" +
+           game.players(voice).string() +
+           ") cannot be played: it holds no "
+           "sounds.dat";
+  };
+  const Refusal cases[] = {
+      {"straight in voices/",
+       {"--voice", "de"},
+       "",
+       "; " + (voices / "sounds.dat").string() +
+           " is straight in the folder of voices, where a pack is a folder of "
+           "its own: move it to " +
+           (voices / "de/sounds.dat").string() + "\n"},
+      {"in capitals",
+       {"--voice", "upper"},
+       "",
+       cannot("upper") +
+           ", but Sounds.dat: the name is sounds.dat, in small letters; rename "
+           "it so\n"},
+      {"named after the voice",
+       {"--voice", "named"},
+       "",
+       cannot("named") +
+           ", but de.dat: a pack's archive is always named sounds.dat; rename "
+           "it so\n"},
+      {"zipped again",
+       {"--voice", "zipped"},
+       "",
+       cannot("zipped") +
+           ", but sounds.dat.zip, which holds one: unzip it "
+           "there (cd " +
+           game.players("zipped").string() + " && unzip sounds.dat.zip)\n"},
+      {"renamed",
+       {"--voice", "renamed"},
+       "",
+       cannot("renamed") + ", but sounds.dat.zip, a ZIP archive: if it is the "
+                           "pack's sounds.dat "
+                           "under another name, rename it sounds.dat\n"},
+      {"one folder down",
+       {"--voice", "nested"},
+       "",
+       cannot("nested") + ", but one in sounds/: move " +
+           game.players("nested").string() + "/sounds/sounds.dat up into " +
+           game.players("nested").string() + "\n"},
+      {"not packed",
+       {"--voice", "unpacked"},
+       "",
+       cannot("unpacked") +
+           ", but 3 recordings (.ogg) not yet packed: pack them into it with "
+           "zindrel-soundpack pack " +
+           game.players("unpacked").string() + " " +
+           game.players("unpacked").string() + "/sounds.dat\n"},
+      {"nothing",
+       {"--voice", "empty"},
+       "",
+       cannot("empty") + ": a pack holds its recordings in " +
+           game.players("empty").string() +
+           "/sounds.dat, which zindrel-soundpack pack makes\n"},
+  };
+  for (const Refusal& r : cases) {
+    const testing::Outcome out =
+        testing::run_process(game.launcher.string(), game.top.string(),
+                             game.env(r.env_voice), 0, 20, r.args);
+    EXPECT_EQ(out.status, 1) << r.what;
+    EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1)
+        << r.what << ": " << out.err;
+    EXPECT_TRUE(out.err.ends_with(r.needle)) << r.what << ": " << out.err;
+  }
+}
+
 }  // namespace
 }  // namespace zindrel
