@@ -3,8 +3,8 @@
 #include "game/pack/pack_faults.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <set>
 
 #include "game/core/error.h"
@@ -75,13 +75,14 @@ void check_playable(std::span<const std::uint8_t> sound, Depth depth,
     if (depth == Depth::full) {
       decode_to_end(sound);
     } else {
-      VorbisDecoder headers(sound);
+      check_vorbis_headers(sound);
     }
   } catch (const Error& e) {
     const std::string why = e.what();
     throw Error(why.ends_with("not an Ogg Vorbis file")
-                    ? why + ", nor a sound file of a kind the tool knows: "
-                            "record or export it again as Ogg Vorbis"
+                    ? why +
+                          ", nor a sound file of a kind the tool knows: "
+                          "record or export it again as Ogg Vorbis"
                     : why + ": export it again as Ogg Vorbis");
   }
 }
@@ -93,8 +94,18 @@ std::vector<std::uint8_t> read_playable(const Archive& archive,
   if (!stated) {
     throw Error("missing");
   }
-  // Ogg hardly packs smaller: an entry over the limit is a file over it.
-  if (*stated > kMaxEntryBytes) too_large(mib(*stated));
+  if (*stated > kMaxEntryBytes) {
+    // Told by the size of the recording's file, which its maker sees, as
+    // far as an archive can hold.
+    std::vector<std::uint8_t> file;
+    try {
+      file = inflate_zlib(archive.read(entry, kMaxArchiveBytes),
+                          kMaxArchiveBytes, "");
+    } catch (const Error&) {
+      too_large("more than " + mib(*stated));
+    }
+    too_large(mib(file.size()));
+  }
   std::vector<std::uint8_t> sound;
   try {
     sound = load_sound(archive, name);

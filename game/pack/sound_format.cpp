@@ -23,7 +23,10 @@ SoundFormat ogg_codec(std::span<const std::uint8_t> data) {
   if (data.size() <= kHeader) return {};
   const std::size_t packet = kHeader + data[kHeader - 1];
   if (at(data, packet, "OpusHead")) return {"Ogg Opus", ""};
-  if (at(data, packet, "\x7F" "FLAC")) return {"Ogg FLAC", ""};
+  if (at(data, packet,
+         "\x7F"
+         "FLAC"))
+    return {"Ogg FLAC", ""};
   if (at(data, packet, "Speex   ")) return {"Ogg Speex", ""};
   return {};
 }

@@ -109,4 +109,20 @@ long VorbisDecoder::read(float**& pcm) {
   return n;
 }
 
+void check_vorbis_headers(std::span<const std::uint8_t> ogg) {
+  Reader reader{ogg};
+  OggVorbis_File file;
+  // Without a seek callback the file is read as a stream: headers only.
+  const ov_callbacks callbacks = {read_cb, nullptr, nullptr, nullptr};
+  if (int code = ov_test_callbacks(&reader, &file, nullptr, 0, callbacks)) {
+    fail(code);
+  }
+  const vorbis_info* info = ov_info(&file, -1);
+  const bool stated = info != nullptr && info->rate > 0 && info->channels > 0;
+  ov_clear(&file);
+  if (!stated) {
+    throw Error("cannot decode the sound: no sample rate or no channels");
+  }
+}
+
 }  // namespace zindrel
