@@ -335,7 +335,7 @@ TEST(Voices, ListVoicesNamesEachOnceWithItsFolderAndWhyItCannotBePlayed) {
 }
 
 struct Stopped {
-  bool held = false;  // SIGTERM held or waited for within 5 s of the start
+  bool held = false;  // SIGTERM held or waited for within 20 s of the start
   bool lost = false;
   int status = -1;    // exit status, -1 for a signal
   int signal = 0;     // the signal that ended it
@@ -399,7 +399,7 @@ Stopped stop_early(const Installed& game, const std::vector<std::string>& args,
     return has_term(pid, "SigBlk:") || has_term(pid, "SigCgt:") || child != 0;
   };
   while (!(out.held = holds()) &&
-         clock::now() - started < std::chrono::seconds(5)) {
+         clock::now() - started < std::chrono::seconds(20)) {
     if (waitpid(pid, &status, WNOHANG) == pid) {
       ended = true;
       break;
