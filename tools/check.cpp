@@ -143,7 +143,7 @@ int number_of(const std::string& name) {
   return n;
 }
 
-// The recordings the game plays whose entries `names` lacks, by base name.
+// The recordings the game plays that `entries` lacks, by base name.
 std::vector<std::string> absent(const std::set<std::string>& entries) {
   std::vector<std::string> names;
   for (const Recording& r : recordings()) {
@@ -184,8 +184,14 @@ struct Report {
   }
 };
 
-Findings inspect(const Archive& archive, const Wording& words,
-                 std::ostream& out, const RecordingName& name) {
+std::string plural(std::size_t n, const std::string& word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+Findings check_lines(const Archive& archive, const Wording& words,
+                     std::ostream& out, const RecordingName& name) {
   Report report{out, name, {}};
   const std::vector<std::string> names = archive.names();
   const std::set<std::string> entries(names.begin(), names.end());
@@ -228,7 +234,10 @@ Findings inspect(const Archive& archive, const Wording& words,
     const std::vector<std::string> near = near_names(base, lacking);
     if (!near.empty()) {
       why += "; did you mean " + near[0] + ".ogg" +
-             (near.size() > 1 ? " or " + near[1] + ".ogg" : "") + "?";
+             (near.size() > 1 ? " or " + near[1] + ".ogg" : "") +
+             "? Pack it under that name";
+    } else {
+      why += ": leave it out (zindrel-soundpack list names the recordings)";
     }
     // Scripts get the entry itself; people the file it was packed from.
     report.fault(!name || base.empty() ? entry : base + ".ogg", why);
@@ -252,17 +261,6 @@ Findings inspect(const Archive& archive, const Wording& words,
   return report.found;
 }
 
-std::string plural(std::size_t n, const std::string& word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
-
-}  // namespace
-
-Findings check_lines(const Archive& archive, const Wording& words,
-                     std::ostream& out, const RecordingName& name) {
-  return inspect(archive, words, out, name);
-}
-
 int check(const std::string& path, const Wording& words, std::ostream& out,
           bool tsv) {
   const std::filesystem::path folder = path_of(path);
@@ -283,11 +281,11 @@ int check(const Archive& archive, const Wording& words, std::ostream& out,
     out << "# figures\tfile\tkind\trate\tchannels\tseconds\tloudness_lufs"
            "\tlead_ms\n"
         << "# fault|warning\tfile\twhat\n";
-    return inspect(archive, words, out, {}).faults == 0 ? 0 : 1;
+    return check_lines(archive, words, out, {}).faults == 0 ? 0 : 1;
   }
-  const Findings found =
-      inspect(archive, words, out,
-              [&path](const std::string& file) { return path + ": " + file; });
+  const Findings found = check_lines(
+      archive, words, out,
+      [&path](const std::string& file) { return path + ": " + file; });
   if (found.faults != 0) {
     out << path << ": " << plural(found.faults, "fault") << ", "
         << plural(found.warnings, "warning") << '\n';

@@ -122,8 +122,12 @@ std::size_t pack(const fs::path& folder, const fs::path& archive,
   // Made beside the archive, and read back as check reads it: a pack the
   // game could not play fails here, with every reason, while its maker is
   // at hand, and never takes the place of one that plays.
-  fs::path made = archive;
-  made += ".new";
+  fs::path made;
+  for (int n = 0; made.empty() || fs::exists(fs::symlink_status(made, error));
+       ++n) {
+    made = archive;  // a file of that name already there is no one's to take
+    made += n == 0 ? ".new" : ".new" + std::to_string(n);
+  }
   try {
     write_pack(made, sounds);
   } catch (const Error& e) {

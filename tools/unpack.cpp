@@ -55,7 +55,10 @@ std::size_t unpack(const std::string& archive, const fs::path& folder,
     out.write(reinterpret_cast<const char*>(sound.data()),
               static_cast<std::streamsize>(sound.size()));
     out.close();
-    if (!out) throw Error(utf8(file) + ": cannot write");
+    if (!out) {
+      fs::remove(file, error);  // no recording is left half-written
+      throw Error(utf8(file) + ": cannot write");
+    }
   }
   return sounds.size();
 }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "game/core/error.h"
+#include "game/core/facts.h"
 #include "game/core/regular_file.h"
 #include "game/pack/inflate.h"
 #include "game/pack/load_sound.h"
@@ -56,11 +57,14 @@ void check_playable(std::span<const std::uint8_t> sound, Depth depth,
   const SoundFormat format = other_format(sound);
   if (!format.name.empty()) {
     const std::string type(format.sox_type);
-    throw Error(std::string(format.name.starts_with("A") ? "an " : "a ") +
-                std::string(format.name) +
+    // "an AIFF", "an MP3", "an Ogg Opus", "a WAV", "a FLAC": as said.
+    const bool an = std::string_view("AMO").find(format.name.front()) !=
+                    std::string_view::npos;
+    throw Error(std::string(an ? "an " : "a ") + std::string(format.name) +
                 " file, not Ogg Vorbis: convert it, for example with sox " +
-                (type.empty() ? "" : "-t " + type + " ") + name +
-                " -r 44100 -C 4 new.ogg, then put new.ogg in its place");
+                (type.empty() ? "" : "-t " + type + " ") + name + " -r " +
+                std::to_string(kAudioFormat.frequency) +
+                " -C 4 new.ogg, then put new.ogg in its place");
   }
   // The mixer would play what there is of a cut file without a word.
   static constexpr std::uint8_t kOggMagic[] = {'O', 'g', 'g', 'S'};
@@ -80,9 +84,7 @@ void check_playable(std::span<const std::uint8_t> sound, Depth depth,
   } catch (const Error& e) {
     const std::string why = e.what();
     throw Error(why.ends_with("not an Ogg Vorbis file")
-                    ? why +
-                          ", nor a sound file of a kind the tool knows: "
-                          "record or export it again as Ogg Vorbis"
+                    ? why + ": record or export it again as Ogg Vorbis"
                     : why + ": export it again as Ogg Vorbis");
   }
 }

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "game/core/error.h"
 #include "game/pack/archive.h"
 #include "game/pack/load_sound.h"
 #include "game/pack/pack_faults.h"
@@ -66,6 +67,50 @@ TEST(PackFaults, AStartFindsWhatADecodeFindsButADamageMidway) {
       "again as Ogg Vorbis";
   EXPECT_EQ(full, decoded);
   EXPECT_EQ(read_playable(*archive, "g", Depth::start), chained);
+}
+
+TEST(PackFaults, NamesTheKindOfSoundFileThatIsNoOggVorbis) {
+  // An Ogg page header (27 bytes, one segment) before the codec's packet.
+  auto ogg = [](std::string packet) {
+    std::string page = "OggS";
+    page.append(22, '\0');
+    page += '\1';
+    page += static_cast<char>(packet.size());
+    return page + packet;
+  };
+  const struct {
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {std::string("RIFF\0\0\0\0WAVEfmt ", 16),
+       "a WAV file, not Ogg Vorbis: "
+       "convert it, for example with "
+       "sox -t wav x.ogg -r 44100"},
+      {"fLaC\0\0\0\x22",
+       "a FLAC file, not Ogg Vorbis: convert it, for "
+       "example with sox -t flac x.ogg"},
+      {"ID3\4\0", "an MP3 file, not Ogg Vorbis: "},
+      {"\xFF\xFB\x90\x64", "an MP3 file, not Ogg Vorbis: "},
+      {std::string("FORM\0\0\0\0AIFF", 12), "an AIFF file, not Ogg Vorbis: "},
+      {ogg("OpusHead\1\2"),
+       "an Ogg Opus file, not Ogg Vorbis: convert it, "
+       "for example with sox x.ogg -r 44100"},
+      {"not a sound at all",
+       "cannot decode the sound: not an Ogg Vorbis file: "
+       "record or export it again as Ogg Vorbis"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+    for (Depth depth : {Depth::start, Depth::full}) {
+      std::string why;
+      try {
+        check_playable(bytes, depth, "x.ogg");
+      } catch (const Error& e) {
+        why = e.what();
+      }
+      EXPECT_TRUE(why.starts_with(c.said)) << why;
+    }
+  }
 }
 
 }  // namespace

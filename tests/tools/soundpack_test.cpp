@@ -130,13 +130,14 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
         {"45.ogg", {'O', 'g', 'g', 'S', 0}}},
        "not written, since the game could not play it: 3 cannot be played",
        {"enter.ogg: incomplete: its Ogg stream is cut short after ",
-        "exit.ogg: cannot decode the sound: not an Ogg Vorbis file, nor a "
-        "sound file of a kind the tool knows: record or export it again",
+        "exit.ogg: cannot decode the sound: not an Ogg Vorbis file: record or "
+        "export it again as Ogg Vorbis",
         "45.ogg: incomplete: its Ogg stream is cut short after 5 bytes"}},
       // As thorough as check: what the game would play badly is said too,
-      // and a table's words are quoted.
-      {"six channels, a key name too long, an empty file",
-       {{"exit.ogg", ogg_tone({.channels = 6, .seconds = 0.1})},
+      // and a table's words are quoted. (Three channels, not six: the
+      // encoder of the tests leaks a setup table for six.)
+      {"three channels, a key name too long, an empty file",
+       {{"exit.ogg", ogg_tone({.channels = 3, .seconds = 0.1})},
         {"b.ogg", ogg_tone({.seconds = 3.2})},
         {"play.ogg", {0}},
         {"thisislevle.ogg", good},
@@ -146,7 +147,7 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
        {"play.ogg: an empty file (0 bytes), not a recording: record play.ogg "
         "again",
         "thisislevel.ogg: missing, saying \"This is level\". The first words",
-        "exit.ogg: warning: 6 channels: the game plays in stereo, so make it "
+        "exit.ogg: warning: 3 channels: the game plays in stereo, so make it "
         "mono or stereo (sox exit.ogg -c 1 new.ogg)",
         "b.ogg: warning: lasts 3.2 s, longer than the 3 s it may last: cut it "
         "or record it shorter"}},
@@ -173,6 +174,7 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
     const std::string archive = dir.path() + "/sounds.dat";
     const std::vector<std::uint8_t> before = {'o', 'l', 'd'};
     testing::write_file(archive, before);
+    testing::write_file(archive + ".new", before);  // the player's own too
     std::ostringstream warnings;
     if (c.error.empty()) {
       EXPECT_EQ(pack(sounds, archive, warnings, shipped()),
@@ -180,6 +182,8 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
       EXPECT_EQ(warnings.str(), "");
       EXPECT_EQ(Archive::open(archive)->names().size(),
                 needed_recordings().size() + 1);
+      EXPECT_EQ(testing::read_file(archive + ".new"), before);
+      EXPECT_FALSE(fs::exists(archive + ".new1"));
       continue;
     }
     EXPECT_EQ(
@@ -196,7 +200,8 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
       EXPECT_TRUE(faults[i].starts_with(c.faults[i])) << faults[i];
     }
     EXPECT_EQ(testing::read_file(archive), before);
-    EXPECT_FALSE(fs::exists(archive + ".new"));
+    EXPECT_EQ(testing::read_file(archive + ".new"), before);
+    EXPECT_FALSE(fs::exists(archive + ".new1"));
   }
 }
 
