@@ -84,7 +84,9 @@ void HeldErrors::give_back(bool write) {
   std::fclose(held_);
   held_ = nullptr;
 #else
-  (void)write;
+  (void)write;  // nothing is held where the desktop is always there
+  (void)held_;
+  (void)saved_;
 #endif
 }
 
