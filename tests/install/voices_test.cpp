@@ -387,16 +387,23 @@ Stopped stop_early(const Installed& game, const std::vector<std::string>& args,
   const auto started = clock::now();
   int status = 0;
   bool ended = false;
-  // The launcher holds the signals as the first thing it does, then waits
-  // for them with its game (which lets them in while it waits), or becomes
-  // the game, which holds them until it catches them. A start that ends on
-  // its own first (an error) is seen below.
+  // The launcher holds the signals as the first thing it does, then either
+  // becomes the game, which holds them until it catches them, or waits for
+  // its game in sigwaitinfo, which lets them through to itself while it
+  // waits, with no handler. A launcher that catches SIGTERM instead has
+  // let one end it unheard before then. A start that ends on its own first
+  // (an error) is seen below.
   const auto holds = [pid] {
+    if (has_term(pid, "SigBlk:")) return true;
+    std::error_code error;
+    const fs::path exe =
+        fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    if (exe.filename() == "run") return has_term(pid, "SigCgt:");
     int child = 0;
     std::ifstream("/proc/" + std::to_string(pid) + "/task/" +
                   std::to_string(pid) + "/children") >>
         child;
-    return has_term(pid, "SigBlk:") || has_term(pid, "SigCgt:") || child != 0;
+    return child != 0 && !has_term(pid, "SigCgt:");
   };
   while (!(out.held = holds()) &&
          clock::now() - started < std::chrono::seconds(20)) {
