@@ -16,6 +16,7 @@
 #include "game/core/error.h"
 #include "game/core/regular_file.h"
 #include "game/platform/opener/opener.h"
+#include "game/platform/sdl/display_hints.h"
 
 namespace zindrel {
 namespace {
@@ -41,6 +42,47 @@ bool keyless_asked_for() {
   return false;
 }
 
+// The window is never drawn in, yet SDL 1.2 on SDL 2 gives every window a
+// renderer, and SDL 2 picks OpenGL first: without a GPU driver that is
+// Mesa's software one, 75 MB, a thread a core and 70 ms of every start.
+// SDL 2's software renderer needs none where the video driver has a
+// framebuffer of its own, as X's has. Both settings are needed: the
+// software renderer alone still reaches OpenGL through a texture standing
+// in for the framebuffer, and the framebuffer's setting alone leaves OpenGL
+// SDL 2's first choice. Wayland's driver has no framebuffer, and SDL 2 falls
+// back to OpenGL there. A player's own settings stand.
+void draw_without_opengl() {
+  set_default_env("SDL_RENDER_DRIVER", "software");
+  set_default_env("SDL_FRAMEBUFFER_ACCELERATION", "0");
+}
+
+// X's input method reads the locale's whole compose table as SDL starts, a
+// third of what X adds to the start, to compose text, which the game never
+// takes: it reads keys, and SDL passes on those a table would hold back. An
+// empty table serves while SDL starts; what the game opens later gets the
+// player's own.
+class NoComposeTable {
+ public:
+  NoComposeTable() {
+#ifndef _WIN32
+    if (std::getenv("XCOMPOSEFILE") == nullptr) {
+      setenv("XCOMPOSEFILE", "/dev/null", 0);
+      set_ = true;
+    }
+#endif
+  }
+  ~NoComposeTable() {
+#ifndef _WIN32
+    if (set_) unsetenv("XCOMPOSEFILE");
+#endif
+  }
+  NoComposeTable(const NoComposeTable&) = delete;
+  NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+ private:
+  bool set_ = false;
+};
+
 }  // namespace
 
 SdlPlatform::SdlPlatform()
@@ -56,11 +98,14 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::start_video() {
+  HeldErrors drivers_lines;  // passed on once a driver serves
   // Docks and window switchers name the window by its class, which would
   // otherwise be the program's file name, "run". A class set by the player
   // stands.
   set_default_env("SDL_VIDEO_X11_WMCLASS", "zindrel");
   set_default_env("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel");
+  draw_without_opengl();
+  const NoComposeTable while_starting;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     throw Error(std::string("cannot start the video: ") + SDL_GetError());
   }
@@ -73,11 +118,10 @@ void SdlPlatform::start_video() {
   if (keyless(driver) && !keyless_asked_for()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
     // The player needs the way out, not which of SDL's drivers was left.
-    throw Error(
-        "cannot open the window, which takes the game's keys: no "
-        "display to show it on; start Zindrel from a desktop session "
-        "(or set DISPLAY)");
+    throw Error("cannot open the window, which takes the game's keys: " +
+                no_display_reason());
   }
+  drivers_lines.pass_on();
   watch_signals();
 }
 
