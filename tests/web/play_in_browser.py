@@ -523,7 +523,7 @@ def main():
             run.close()
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
-    report(timings, args.rules.audio)
+    report(timings, args.rules.audio, "Input.dispatchKeyEvent")
     print("web: the browser's sound and %d scenarios passed in %.0f s" % (
         len(scenarios), time.monotonic() - started))
     return 0
