@@ -11,6 +11,7 @@ gesture, as a player's do. Its sound goes wherever the environment given
 points PulseAudio's clients. `stop` ends it, by its PID and its group.
 """
 
+import fcntl
 import json
 import os
 import queue
@@ -62,8 +63,12 @@ class Browser:
         self.failure = failure
         self.folder = tempfile.mkdtemp(prefix="zindrel-chromium-")
         self.log = open(os.path.join(self.folder, "browser.log"), "w+")
+        # The browser's ends of the pipes, moved above 9 first: at 3 or 4
+        # one would be overwritten or closed while the other is put there.
         commands_r, self._commands = os.pipe()
         self._answers, answers_w = os.pipe()
+        commands_r = self._high(commands_r)
+        answers_w = self._high(answers_w)
         flags = ["--headless=new", "--disable-gpu", "--disable-quic",
                  "--no-first-run", "--no-default-browser-check",
                  "--disable-background-networking",
@@ -75,7 +80,7 @@ class Browser:
         if os.geteuid() == 0:
             flags.append("--no-sandbox")  # the sandbox refuses root
         # The pipes land on fds 3 and 4, where the browser looks for them
-        # (bash: dash takes no descriptor above 9).
+        # (through bash: dash takes no descriptor above 9).
         command = ["/bin/bash", "-c", 'exec "$@" 3<&%d 4>&%d %d<&- %d>&-' % (
             commands_r, answers_w, commands_r, answers_w), "sh", BROWSER]
         command += flags + list(extra) + ["about:blank"]
@@ -94,6 +99,7 @@ class Browser:
         self._lock = threading.Lock()
         self._waiting = {}  # command id -> queue for its answer
         self.events = queue.Queue()
+        self.requested = []  # URLs asked for by the pages that watch them
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
         try:
@@ -102,6 +108,13 @@ class Browser:
         except BaseException:
             self.stop()
             raise
+
+    @staticmethod
+    def _high(fd):
+        """`fd` moved to a descriptor above 9."""
+        high = fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, 10)
+        os.close(fd)
+        return high
 
     def _read(self):
         buf = b""
@@ -121,6 +134,8 @@ class Browser:
                         q = self._waiting.pop(m["id"], None)
                     if q is not None:
                         q.put(m)
+                elif m.get("method") == "Network.requestWillBeSent":
+                    self.requested.append(m["params"]["request"]["url"])
                 else:
                     self.events.put(m)
         with self._lock:
@@ -183,8 +198,9 @@ class Browser:
             if match(e):
                 return e
 
-    def open(self, url):
-        """A new page showing `url`, loaded; gives its Page."""
+    def open(self, url, watch_requests=False):
+        """A new page showing `url`, loaded; gives its Page. With
+        `watch_requests`, every URL it asks for joins `requested`."""
         target = self.send("Target.createTarget", url="about:blank")["targetId"]
         session = self.send("Target.attachToTarget", targetId=target,
                             flatten=True)["sessionId"]
@@ -194,6 +210,8 @@ class Browser:
         # Headless, no window has the focus unless told: a page that waits
         # for focus or keys would wait for ever.
         page.send("Emulation.setFocusEmulationEnabled", enabled=True)
+        if watch_requests:
+            page.send("Network.enable")
         page.go(url)
         return page
 

@@ -145,7 +145,8 @@ class WebGame(Hearing):
         self.looked, self.over = 0.0, False  # over: the page says it ended
         self.page = None
         try:
-            self.page = run.browser.open(run.site.url + "index.html" + query)
+            self.page = run.browser.open(run.site.url + "index.html" + query,
+                                         watch_requests=True)
         except BaseException:
             self.close()
             raise
@@ -284,6 +285,7 @@ def page_visit(args, pack, run):
 
         help_tab(game)
         game_ended(game)
+        own_files_only(game)
         return game.key_timings()
     finally:
         game.close()
@@ -328,6 +330,16 @@ def help_tab(game):
     whole = [o for o in game.ear.foreground(after) if o.name == "intro" and
              (o.end is None or o.end - o.onset > splash)]
     check(game, not whole, "the help item: the game started over")
+
+
+def own_files_only(game):
+    """Nothing but the page's own files was asked for: no font, script or
+    counter of anyone else's."""
+    site = game.run.site.url
+    asked = game.run.browser.requested
+    others = [u for u in asked if not u.startswith((site, "data:", "blob:"))]
+    check(game, asked and not others, "expected only the page's own files "
+          "asked for, it asked for %s" % (others or "nothing"))
 
 
 def game_ended(game):
