@@ -1,5 +1,6 @@
 ; The Windows installer of Zindrel. scripts/windows builds it with
-;   makensis -DVERSION=1.0.0 -DSOURCE=folder -DFILES=files.nsh -DOUTFILE=setup.exe
+;   makensis -DVERSION=1.0.0 -DSOURCE=folder -DFILES=files.nsh -DICON=zindrel.ico \
+;     -DOUTFILE=setup.exe
 ; SOURCE is the game's folder as the zip holds it; FILES lists every file in
 ; it, so that the uninstaller removes those and never the rest of a folder
 ; the player chose.
@@ -16,6 +17,7 @@ RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
+!include "FileFunc.nsh"
 
 !define NAME "Zindrel"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
@@ -30,11 +32,13 @@ VIAddVersionKey "ProductName" "${NAME}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "${NAME} installer"
-VIAddVersionKey "LegalCopyright" "MIT licence"
+VIAddVersionKey "LegalCopyright" "Copyright The Zindrel developers. MIT licence."
 
 ; Standard dialogs only, which screen readers know: the folder, the
 ; progress, and a last page that can start the game.
 !define MUI_ABORTWARNING
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\zindrel.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Play ${NAME} now"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -60,6 +64,9 @@ Section "Zindrel"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\zindrel.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; The size the list of programs shows, in KiB, of what was installed.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
