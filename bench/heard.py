@@ -21,18 +21,17 @@ import time
 
 import numpy as np
 
-from xgame import Failed, caption, find_window
+from xgame import Failed, caption, fact, find_window
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "..", "tests", "harness"))
 import sound_servers  # noqa: E402
 
-RATE = sound_servers.RATE
 LOUD = 0.05  # of full scale: the tones reach 0.3, the monitor's floor is 0
 
 
-def data_folder(build, folder):
-    """The game's three files, with tones for recordings."""
+def data_folder(build, folder, rate):
+    """The game's three files, with tones for recordings at `rate`."""
     soundpack = os.path.join(build, "tools", "soundpack")
     names = subprocess.run([soundpack, "list", "--names"], check=True,
                            stdout=subprocess.PIPE, text=True).stdout.split()
@@ -41,10 +40,10 @@ def data_folder(build, folder):
     for name in names:
         effect = (["trim", "0", "1"] if name == "menumusic" else
                   ["synth", "0.15", "sine", "880", "vol", "0.3"])
-        subprocess.run(["sox", "-n", "-r", str(RATE), "-c", "2",
+        subprocess.run(["sox", "-n", "-r", str(rate), "-c", "2",
                         os.path.join(sounds, name + ".ogg")] + effect,
                        check=True)
-    subprocess.run(["sox", "-n", "-r", str(RATE), "-c", "2",
+    subprocess.run(["sox", "-n", "-r", str(rate), "-c", "2",
                     os.path.join(folder, "countdown.ogg"), "trim", "0", "1"],
                    check=True)
     subprocess.run([soundpack, "pack", sounds,
@@ -58,8 +57,8 @@ def data_folder(build, folder):
 class Monitor:
     """The recording as it grows: samples, and when each block came."""
 
-    def __init__(self, path):
-        self.path, self.lock = path, threading.Lock()
+    def __init__(self, path, rate):
+        self.path, self.rate, self.lock = path, rate, threading.Lock()
         self.raw, self.blocks = bytearray(), []  # (monotonic, frames by then)
         self.done = threading.Event()
         self.thread = threading.Thread(target=self._follow, daemon=True)
@@ -92,7 +91,7 @@ class Monitor:
             if len(loud):
                 frame = start + int(loud[0])
                 came, by = next((t, n) for t, n in blocks if n > frame)
-                return came - (by - frame) / RATE
+                return came - (by - frame) / self.rate
             time.sleep(0.005)
         return None
 
@@ -109,15 +108,16 @@ def heard(build, display, server_name, keys):
     work = tempfile.mkdtemp(prefix="zindrel-heard-")
     server = proc = monitor = None
     try:
-        data_folder(build, os.path.join(work, "play"))
+        rate = int(fact(build, "rate"))
+        data_folder(build, os.path.join(work, "play"), rate)
         try:
-            server = sound_servers.start(server_name, Failed, quantum=None)
+            server = sound_servers.start(server_name, Failed, rate, quantum=None)
         except Failed as failure:
             print(f"  {server_name}: skipped: {failure}")
             return None
         capture = os.path.join(work, "monitor.raw")
         server.record(capture)
-        monitor = Monitor(capture)
+        monitor = Monitor(capture, rate)
         env = dict(server.env, DISPLAY=display.name, SDL_VIDEODRIVER="x11",
                    ZINDREL_KEYS="32@0.5")  # Space ends the introduction
         env.pop("SDL_AUDIODRIVER", None)

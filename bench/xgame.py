@@ -4,7 +4,7 @@ Display starts an Xvfb on a display it finds free; game_env
 gives the environment that runs the game on it with a real X connection
 and SDL's dummy audio driver, whose thread paces itself as a sound card's
 would. find_window and close_request reach the game's window as a desktop
-does; caption asks the build's sound-pack tool for the window's name.
+does; fact asks the build's sound-pack tool for one of the game's facts.
 """
 
 import os
@@ -41,17 +41,22 @@ def game_env(display, **more):
     return env
 
 
-def caption(build):
-    """The game's window caption, as the sound-pack tool of `build` tells
-    it among the game's facts (`soundpack list --tsv`)."""
+def fact(build, name):
+    """One of the game's facts (its caption, its audio rate, ...), as the
+    sound-pack tool of `build` tells it (`soundpack list --tsv`)."""
     tool = os.path.join(build, "tools", "soundpack")
     listed = subprocess.run([tool, "list", "--tsv"], text=True,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     facts = dict(line.split("\t")[1:3] for line in listed.stdout.splitlines()
                  if line.startswith("fact\t"))
-    if listed.returncode != 0 or "caption" not in facts:
-        raise Failed(f"{tool} list --tsv: no caption: {listed.stderr.strip()}")
-    return facts["caption"]
+    if listed.returncode != 0 or name not in facts:
+        raise Failed(f"{tool} list --tsv: no {name}: {listed.stderr.strip()}")
+    return facts[name]
+
+
+def caption(build):
+    """The game's window caption."""
+    return fact(build, "caption")
 
 
 def find_window(env, proc, caption, within=15):

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/core/error.h"
-#include "game/core/windows_text.h"
+#include "game/core/text_windows.h"
 #include "launcher/start.h"
 #include "launcher/system.h"
 #include "launcher/voices.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "game/core/error.h"
-#include "game/core/windows_text.h"
+#include "game/core/text_windows.h"
 #include "launcher/system.h"
 
 namespace zindrel::launcher {

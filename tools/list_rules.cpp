@@ -92,6 +92,11 @@ void list_rules(std::ostream& out) {
       << "fact\thelp\t" << kHelpFile << '\n'
       << "fact\twindow\t" << kWindowWidth << 'x' << kWindowHeight << '\n'
       << "fact\tlevels\t" << kLevels << '\n';
+  // How the mixer plays: what a recording is made at and a capture of the
+  // game's output holds, in sample frames of 16-bit samples.
+  out << "fact\trate\t" << kAudioFormat.frequency << '\n'
+      << "fact\tchannels\t" << kAudioFormat.channels << '\n'
+      << "fact\tbuffer\t" << kAudioFormat.buffer << '\n';
 }
 
 }  // namespace zindrel

@@ -1,5 +1,5 @@
 // command_line.h: a program's arguments and paths as the game's UTF-8, on
-// every system (command_line.cpp, command_line_windows.cpp).
+// every system (command_line_posix.cpp, command_line_windows.cpp).
 #pragma once
 
 #include <filesystem>

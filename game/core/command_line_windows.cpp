@@ -7,7 +7,7 @@
 
 #include "game/core/command_line.h"
 #include "game/core/error.h"
-#include "game/core/windows_text.h"
+#include "game/core/text_windows.h"
 
 namespace zindrel {
 

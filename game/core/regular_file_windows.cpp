@@ -13,7 +13,7 @@
 #include "game/core/error.h"
 #include "game/core/read_limited.h"
 #include "game/core/regular_file.h"
-#include "game/core/windows_text.h"
+#include "game/core/text_windows.h"
 
 namespace zindrel {
 namespace {

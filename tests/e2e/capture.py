@@ -1,5 +1,7 @@
-"""capture.py: the game's mix as SDL's disk audio driver writes it, read as
-it grows, and what the by-ear player knows of the recordings in it."""
+"""capture.py: the game's mix as SDL's disk audio driver or a sound server's
+recorder writes it, read as it grows, and what the by-ear player knows of
+the recordings in it. Frames and rates are the game's own audio format, as
+the sound-pack tool states it (zindrel_recipe.rules.AudioFormat)."""
 import bisect
 import subprocess
 import threading
@@ -7,17 +9,23 @@ import time
 
 import numpy as np
 
-RATE = 44100
 BACKGROUND = ("menumusic", "countdown")  # sounds under everything else
 
 
-def decode(path):
-    """A recording as the mixer plays it to both sides, averaged to mono."""
+def mono(raw, audio):
+    """Captured or decoded frames of `audio`'s format, averaged to mono."""
+    pcm = np.frombuffer(raw, "<i2").reshape(-1, audio.channels)
+    return pcm.mean(axis=1) / 32768.0
+
+
+def decode(path, audio):
+    """A recording as the mixer plays it to every side, averaged to mono."""
     raw = subprocess.run(
-        ["sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16",
-         "-c", "2", "-r", str(RATE), "-"],
+        ["sox", path, "-t", "raw", "-e", "signed-integer",
+         "-b", str(8 * audio.sample_bytes), "-c", str(audio.channels),
+         "-r", str(audio.rate), "-"],
         check=True, stdout=subprocess.PIPE).stdout
-    return np.frombuffer(raw, "<i2").reshape(-1, 2).mean(axis=1) / 32768.0
+    return mono(raw, audio)
 
 
 class Heard(Exception):
@@ -41,8 +49,9 @@ class Capture:
     and gives the new part as mono samples. The ears built on it fill
     `heard` with the Occurrences they recognise, in onset order."""
 
-    def __init__(self, path):
-        self.path = path
+    def __init__(self, path, audio):
+        self.path, self.audio = path, audio
+        self.rate, self._frame = audio.rate, audio.frame_bytes
         self.lock = threading.Lock()
         self.raw = bytearray()
         self.log_time, self.log_frames = [], []  # when the file grew to n
@@ -67,7 +76,7 @@ class Capture:
                 with self.lock:
                     self.raw += data
                     self.log_time.append(now)
-                    self.log_frames.append(len(self.raw) // 4)
+                    self.log_frames.append(len(self.raw) // self._frame)
             else:
                 time.sleep(0.001)
         if f:
@@ -80,15 +89,14 @@ class Capture:
     def fresh(self):
         """The frames written since the last call, as mono samples."""
         with self.lock:
-            n = len(self.raw) // 4
-            new = bytes(self.raw[self.taken * 4:n * 4])
+            n = len(self.raw) // self._frame
+            new = bytes(self.raw[self.taken * self._frame:n * self._frame])
         self.taken = n
-        pcm = np.frombuffer(new, "<i2").reshape(-1, 2)
-        return pcm.mean(axis=1) / 32768.0
+        return mono(new, self.audio)
 
     def frames(self):
         with self.lock:
-            return len(self.raw) // 4
+            return len(self.raw) // self._frame
 
     def frames_at(self, when):
         """How much of the capture had been written at monotonic `when`."""

@@ -15,21 +15,15 @@ the server cannot start at all.
     recovery_by_ear.py --run PATH --soundpack PATH --server NAME
                        [--audio-driver NAME] [--keep DIR]
 """
-import argparse
 import os
-import shutil
 import signal
 import sys
-import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                "..", "harness"))
-import play_by_ear  # noqa: E402
-import sound_servers  # noqa: E402
-from zindrel_recipe import rules  # noqa: E402
-from play_by_ear import (RATE, SKIPPED, Display, Game, Heard, Pack,  # noqa
-                         check, closed_by_request, opening, step)
+import by_ear_cli
+from scenarios import check, closed_by_request, into_level_one, opening, step
+from tone_ear import TonePack
+from window_game import Game
 
 OUTAGE = 3.0  # seconds the server stays away
 BACK_WITHIN = 2.0  # seconds from the server's return to the game's sound
@@ -37,7 +31,7 @@ COUNTDOWN = 10  # seconds of the test's countdown track
 ENDS_WITHIN = 0.5  # how near its due end the resumed countdown must end
 
 
-class ShortCountdown(Pack):
+class ShortCountdown(TonePack):
     COUNTDOWN = COUNTDOWN
 
 
@@ -108,9 +102,9 @@ def in_the_menu(args, pack, display):
 def in_a_level(args, pack, display):
     game = Game(args, pack, display, "level")
     try:
-        items, begin = play_by_ear.into_level_one(game)
+        items, begin = into_level_one(game)
         countdown = [o for o in game.ear.heard if o.name == "countdown" and
-                     o.onset > begin.onset - RATE // 2]
+                     o.onset > begin.onset - game.rate // 2]
         check(game, bool(countdown), "the level: expected the countdown "
               "track under begin")
         due = game.ear.written(int(countdown[0].onset)) + COUNTDOWN
@@ -136,51 +130,20 @@ def in_a_level(args, pack, display):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--run", required=True)
-    parser.add_argument("--soundpack", required=True)
-    parser.add_argument("--server", dest="server_name", required=True,
-                        choices=sorted(sound_servers.SERVERS))
-    parser.add_argument("--audio-driver", help="the SDL audio driver to ask "
-                        "for (by default SDL chooses)")
-    parser.add_argument("--keep", help="keep the pack and captures here")
-    parser.add_argument("--window-class", default="zindrel", help="the "
-                        "window's class, as the by-ear player looks for it")
-    args = parser.parse_args()
-    args.run, args.soundpack = map(os.path.abspath, (args.run, args.soundpack))
-    try:
-        play_by_ear.RULES = rules.ask(args.soundpack)
-    except rules.RulesError as e:
-        print("FAIL: %s" % e)
-        return 1
-    args.work = args.keep or tempfile.mkdtemp(prefix="zindrel-recovery-")
-    os.makedirs(args.work, exist_ok=True)
-    display = args.server = None
+    args = by_ear_cli.parser(__doc__, server_required=True).parse_args()
     driver = args.audio_driver or "SDL's choice"
-    try:
-        try:
-            args.server = sound_servers.start(args.server_name, Heard)
-        except Heard as e:
-            print("SKIP: %s" % e)
-            return SKIPPED
-        pack = ShortCountdown(args.run, args.soundpack,
-                              os.path.join(args.work, "pack"))
-        display = Display()
+
+    def play(args, pack, display):
         for scenario in (in_the_menu, in_a_level):
             took = scenario(args, pack, display)
             print("%s, %s: sound back %.2f s after the server (%s)" % (
                 args.server_name, driver, took, scenario.__name__))
-    except Heard as e:
-        print("FAIL: %s, %s: %s" % (args.server_name, driver, e))
-        return 1
-    finally:
-        if display:
-            display.stop()
-        if args.server:
-            args.server.close()
-        if not args.keep:
-            shutil.rmtree(args.work, ignore_errors=True)
-    return 0
+        return 0
+    return by_ear_cli.run(
+        args, "zindrel-recovery-", lambda args: ShortCountdown(
+            args.rules, args.run, args.soundpack,
+            os.path.join(args.work, "pack")),
+        play, failing="%s, %s: " % (args.server_name, driver))
 
 
 if __name__ == "__main__":

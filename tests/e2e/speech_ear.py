@@ -19,16 +19,13 @@ import zlib
 
 import numpy as np
 
-from capture import RATE, Capture, Heard, Occurrence, decode
-from zindrel_recipe import rules
+from capture import Capture, Heard, Occurrence, decode
 
 PREFIX = 2048  # samples of each recording that find where it may begin
 MAY_BEGIN = 0.3  # normalised correlation of a prefix that makes a candidate
 MATCHES = 0.7  # normalised correlation over its length that may be it
-BUFFER = 2048  # the game's mixer buffer, in frames: sounds start at its head
-SURE = int(0.25 * RATE)  # a lone candidate is taken once this much matched
+SURE = 0.25  # seconds a lone candidate must match before it is taken
 BLOCK = 1024  # a taken recording is checked for a stop block by block
-LATER = SURE + 2 * BLOCK  # how long after they are written blocks are checked
 LOUD_ENOUGH = 0.3  # of its own level: the channels play at full volume, the
 # menu music at half
 STILL_THERE = 0.5  # correlation of a loud block that shows it still sounds
@@ -37,10 +34,11 @@ STILL_THERE = 0.5  # correlation of a loud block that shows it still sounds
 class SpeechPack:
     """A voice pack as an installed launcher plays it: `zindrel --voice
     NAME`, started in `folder`. Knows each recording as decoded from the
-    archive that the launcher lists for that voice."""
+    archive that the launcher lists for that voice. `rules` are the
+    game's, as the sound-pack tool at `soundpack` gives them."""
 
-    def __init__(self, soundpack, folder, launcher, voice):
-        self.folder = folder
+    def __init__(self, rules, soundpack, folder, launcher, voice):
+        self.folder, self.audio = folder, rules.audio
         os.makedirs(folder)
         self.command = [launcher, "--voice", voice]
         listed = subprocess.run([launcher, "--list-voices"], check=True,
@@ -65,11 +63,11 @@ class SpeechPack:
                 ogg = os.path.join(tmp, name + ".ogg")
                 with open(ogg, "wb") as f:
                     f.write(zlib.decompress(z.read(entry)))
-                self.refs[name] = decode(ogg)
+                self.refs[name] = decode(ogg, self.audio)
         self.names = sorted(self.refs)
-        self.whole = {n: len(x) / RATE for n, x in self.refs.items()}
+        self.whole = {n: len(x) / self.audio.rate for n, x in self.refs.items()}
         self.lengths = self.whole
-        self.numbers = {n for n in rules.ask(soundpack).may_be_whole()
+        self.numbers = {n for n in rules.may_be_whole()
                         if str(n) in self.refs}
 
     def ear(self, path):
@@ -92,6 +90,10 @@ class SpeechEar(Capture):
 
     def __init__(self, path, pack):
         self.pack = pack
+        # Sounds start at the head of a mixer buffer.
+        self.buffer = pack.audio.buffer
+        self.sure = int(SURE * pack.audio.rate)
+        self.later = self.sure + 2 * BLOCK  # blocks are checked this late
         # The menu music too: the opening begins with it, so each menu's
         # music would otherwise be taken for the opening.
         self.names = [n for n in pack.names if n != "countdown"]
@@ -101,15 +103,16 @@ class SpeechEar(Capture):
             prefixes[i, :len(head)] = head
         self.prefixes = prefixes
         self.prefix_norms = np.sqrt((prefixes ** 2).sum(axis=1)) + 1e-12
-        self.x = np.zeros(RATE * 60, np.float32)  # the capture, mono
-        self.model = np.zeros(RATE * 60, np.float32)  # what was heard in it
+        minute = 60 * pack.audio.rate
+        self.x = np.zeros(minute, np.float32)  # the capture, mono
+        self.model = np.zeros(minute, np.float32)  # what was heard in it
         self.n = 0
         self.scanned = 0  # onsets looked for up to this frame
         self.candidates = []
         # Occurrence still sounding -> [frames checked, frames matched,
         # loud blocks missed in a row]
         self.open = {}
-        super().__init__(path)
+        super().__init__(path, pack.audio)
 
     def update(self):
         new = self.fresh()
@@ -140,7 +143,7 @@ class SpeechEar(Capture):
                                        (np.sqrt(v @ v) + 1e-9))
             for r in np.flatnonzero(ncc >= MAY_BEGIN):
                 self._candidate(self.names[r], self.scanned)
-            self.scanned += BUFFER
+            self.scanned += self.buffer
 
     def _candidate(self, name, lag):
         if not any(c.name == name and c.lag == lag for c in self.candidates) \
@@ -178,7 +181,7 @@ class SpeechEar(Capture):
             for rivals in clusters.values():
                 contenders = [d for d in rivals if d.corr >= MATCHES or
                               self.n - d.lag < min(len(self.pack.refs[d.name]),
-                                                   SURE)]
+                                                   self.sure)]
                 if not contenders:
                     for d in rivals:
                         self.candidates.remove(d)
@@ -187,7 +190,7 @@ class SpeechEar(Capture):
                 if best.corr < MATCHES:
                     continue
                 lone = contenders == [best] and (
-                    best.complete or self.n - best.lag >= SURE)
+                    best.complete or self.n - best.lag >= self.sure)
                 if lone or all(d.complete for d in contenders):
                     taken = best
                     break
@@ -224,7 +227,7 @@ class SpeechEar(Capture):
         that matched. Blocks are checked a little after they are written,
         once what started over them has been taken too; a block where
         something else is far louder tells nothing."""
-        upto = self.n - LATER
+        upto = self.n - self.later
         with self.lock:
             # The driver writes all the time the game runs: once the capture
             # stops growing, the game has ended and all of it can be told.
@@ -250,7 +253,7 @@ class SpeechEar(Capture):
                 if misses == 2:
                     self.model[matched:end] -= ref[matched - o.onset:]
                     self.scanned = min(self.scanned,
-                                       matched // BUFFER * BUFFER)
+                                       matched // self.buffer * self.buffer)
                     o.end = matched
                     del self.open[o]
                     break

@@ -5,8 +5,9 @@ Each server runs from a temporary folder of its own (sockets, runtime and
 state folders, configuration), with one null sink, "zindrel", as its only
 output, so that nothing of the machine's own sound set-up is used or
 touched. `env` is what a client (the game, the recorder) needs to reach it.
-`record` follows the sink's monitor into a raw file (44100 Hz, signed
-16-bit little-endian stereo), which grows as the sink plays. `kill` ends the
+`record` follows the sink's monitor into a raw file (signed 16-bit
+little-endian stereo at the game's rate, which the server is made to run
+at throughout), which grows as the sink plays. `kill` ends the
 server as a crash would and `start` brings it back on the same sockets;
 `stop` ends everything it started, by PID. Every failure to start raises
 the `failure` exception given, with a message that says what did not start.
@@ -20,7 +21,6 @@ import threading
 import time
 
 SINK = "zindrel"
-RATE = 44100
 START_WITHIN = 10.0  # seconds a server may take to answer
 
 
@@ -49,8 +49,8 @@ class Server:
     name = "server"
     bus = None  # the session bus, where the server needs one
 
-    def __init__(self, failure):
-        self.failure = failure
+    def __init__(self, failure, rate):
+        self.failure, self.rate = failure, rate
         self.folder = tempfile.mkdtemp(prefix="zindrel-%s-" % self.name)
         self.runtime = os.path.join(self.folder, "runtime")
         os.makedirs(self.runtime, mode=0o700)
@@ -119,7 +119,7 @@ class Server:
     def _parec(self, out, env=None):
         return self._popen(
             ["parec", "--device=%s.monitor" % SINK, "--raw",
-             "--format=s16le", "--rate=%d" % RATE, "--channels=2",
+             "--format=s16le", "--rate=%d" % self.rate, "--channels=2",
              "--latency-msec=5"], env=env, stdout=out, stderr=self.log)
 
     def record(self, path):
@@ -178,8 +178,8 @@ class Server:
 class PulseAudio(Server):
     name = "pulseaudio"
 
-    def __init__(self, failure, quantum=None):
-        super().__init__(failure)
+    def __init__(self, failure, rate, quantum=None):
+        super().__init__(failure, rate)
         # Clients reach the server on `socket`, which opens only once the
         # sink plays in short blocks; until then only `inner` answers.
         self.socket = os.path.join(self.runtime, "pulse", "native")
@@ -193,7 +193,7 @@ class PulseAudio(Server):
                     "load-module module-null-sink sink_name=%s "
                     "rate=%d channels=2\n"
                     "set-default-sink %s\n" % (
-                        self.inner["PULSE_SERVER"][5:], SINK, RATE, SINK))
+                        self.inner["PULSE_SERVER"][5:], SINK, rate, SINK))
         self.start()
 
     def start(self):
@@ -225,8 +225,8 @@ class PipeWire(Server):
 
     name = "pipewire"
 
-    def __init__(self, failure, quantum=1024):
-        super().__init__(failure)
+    def __init__(self, failure, rate, quantum=1024):
+        super().__init__(failure, rate)
         conf = os.path.join(self.env["XDG_CONFIG_HOME"], "pipewire",
                             "pipewire.conf.d")
         os.makedirs(conf)
@@ -235,7 +235,7 @@ class PipeWire(Server):
             # `quantum` frames a period, long for a busy machine (None:
             # PipeWire's own choice, as on a desktop).
             f.write("context.properties = { default.clock.rate = %d\n"
-                    "  default.clock.allowed-rates = [ %d ]\n" % (RATE, RATE))
+                    "  default.clock.allowed-rates = [ %d ]\n" % (rate, rate))
             if quantum:
                 f.write("  default.clock.quantum = %d\n"
                         "  default.clock.min-quantum = %d\n"
@@ -248,7 +248,7 @@ class PipeWire(Server):
                     "      audio.position = [ FL FR ] audio.rate = %d\n"
                     "      object.linger = true\n"
                     "      monitor.channel-volumes = true } }\n"
-                    "]\n" % (SINK, RATE))
+                    "]\n" % (SINK, rate))
         self.env["PULSE_SERVER"] = "unix:" + os.path.join(
             self.runtime, "pulse", "native")
         self._start_bus()
@@ -284,7 +284,7 @@ class PipeWire(Server):
             proc = self._popen(
                 ["pw-record", "--target", SINK, "-P",
                  "{ stream.capture.sink = true node.latency = 256/%d }"
-                 % RATE, "--rate", str(RATE), "--channels", "2", "--format",
+                 % self.rate, "--rate", str(self.rate), "--channels", "2", "--format",
                  "s16", "--latency", "5ms", "-"], stdout=out, stderr=self.log)
         self.recorders.append(proc)
         return proc
@@ -293,6 +293,7 @@ class PipeWire(Server):
 SERVERS = {"pulseaudio": PulseAudio, "pipewire": PipeWire}
 
 
-def start(name, failure, **options):
-    """Starts the server named `name` ("pulseaudio" or "pipewire")."""
-    return SERVERS[name](failure, **options)
+def start(name, failure, rate, **options):
+    """Starts the server named `name` ("pulseaudio" or "pipewire"), running
+    at `rate` frames a second: the game's (`soundpack list --tsv`)."""
+    return SERVERS[name](failure, rate, **options)

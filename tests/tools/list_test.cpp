@@ -131,6 +131,8 @@ TEST(SoundpackList, TellsScriptsTheGamesRulesRowByRow) {
       {"level", "hard", "20", "3", "40"},
       {"fact", "caption", kCaption},
       {"fact", "countdown", kCountdownFile},
+      {"fact", "rate", std::to_string(kAudioFormat.frequency)},
+      {"fact", "buffer", std::to_string(kAudioFormat.buffer)},
   };
   for (const Lines& row : expected)
     EXPECT_TRUE(has(row)) << row[0] << " " << row[1];

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/core/windows_text.h"
+#include "game/core/text_windows.h"
 #include "game/platform/sdl/sdl_platform.h"
 #include "tests/support/errors.h"
 

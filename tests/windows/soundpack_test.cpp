@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "game/core/command_line.h"
-#include "game/core/windows_text.h"
+#include "game/core/text_windows.h"
 #include "tests/windows/run_program.h"
 
 namespace zindrel {

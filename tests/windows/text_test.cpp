@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/windows_text.h"
+#include "game/core/text_windows.h"
 #include "tests/support/errors.h"
 
 namespace zindrel {

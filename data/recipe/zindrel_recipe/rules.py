@@ -2,7 +2,8 @@
 sound-pack tool (`soundpack list --tsv`), so that the recipe, its checks and
 the tests never restate a rule of the game: the recordings and their kinds
 and limits, the key names, the words of a number, the level announcement,
-the difficulties' seconds, the data folder's file names and the caption."""
+the difficulties' seconds, the data folder's file names, the caption and
+the mixer's audio format."""
 import os
 import subprocess
 from dataclasses import dataclass
@@ -33,6 +34,18 @@ class Level:
     number: int
     seconds: int
     items: int
+
+
+@dataclass(frozen=True)
+class AudioFormat:
+    rate: int           # sample frames a second
+    channels: int
+    buffer: int         # sample frames the mixer fills at a time
+    sample_bytes: int = 2  # signed 16-bit, little-endian on the machines we run on
+
+    @property
+    def frame_bytes(self):
+        return self.channels * self.sample_bytes
 
 
 class Rules:
@@ -98,6 +111,17 @@ class Rules:
         for part in self._announcement:
             out += self.say(numbers[part], whole) if part in numbers else [part]
         return out
+
+    @property
+    def audio(self):
+        """How the game's mixer plays: what its recordings are made at and
+        what a capture of its output holds."""
+        try:
+            return AudioFormat(int(self.facts["rate"]), int(self.facts["channels"]),
+                               int(self.facts["buffer"]))
+        except (KeyError, ValueError):
+            raise RulesError("soundpack list --tsv states no audio format "
+                             "(facts rate, channels and buffer)")
 
     def difficulties(self):
         """Difficulty name -> its first level's seconds, the longest first."""

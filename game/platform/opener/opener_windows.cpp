@@ -12,7 +12,7 @@
 
 #include "game/core/error.h"
 #include "game/core/regular_file.h"
-#include "game/core/windows_text.h"
+#include "game/core/text_windows.h"
 #include "game/platform/opener/opener.h"
 
 namespace zindrel {

@@ -1,6 +1,6 @@
 // sdl_platform.cpp: the game's platform on SDL 1.2: start-up and shut-down,
 // the window and its events, and the rest of the machine. The sound output
-// is in sdl_sound.cpp, waiting in sdl_wait.cpp.
+// is in sdl_sound.cpp, waiting in wait_posix.cpp.
 #include "game/platform/sdl/sdl_platform.h"
 
 #include <SDL.h>

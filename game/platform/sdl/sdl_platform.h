@@ -1,6 +1,6 @@
 // sdl_platform.h: the real platform, on SDL 1.2 and SDL_mixer. Its start-up,
 // window and events are in sdl_platform.cpp, the sound output in
-// sdl_sound.cpp, waiting in sdl_wait.cpp (windows_wait.cpp on Windows).
+// sdl_sound.cpp, waiting in wait_posix.cpp (wait_windows.cpp on Windows).
 #pragma once
 
 #include <random>
@@ -56,10 +56,10 @@ class SdlPlatform : public Platform {
   static void check_decodes(std::span<const std::uint8_t> data);
 
  private:
-  // Waiting, in each system's own file: sdl_wait.cpp, where the mixer's
+  // Waiting, in each system's own file: wait_posix.cpp, where the mixer's
   // thread and the signal handlers wake a blocked wait through one pipe and
   // the window's events come on the X connection's descriptor when there is
-  // one; windows_wait.cpp, where an event object and the message queue do.
+  // one; wait_windows.cpp, where an event object and the message queue do.
   bool block(double deadline, int channel, bool only_quit);
   // What ends any wait: an event pending (a close request alone, for
   // only_quit), or the end of the sound on `channel` (kNoChannel: none).

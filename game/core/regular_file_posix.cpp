@@ -1,4 +1,4 @@
-// regular_file.cpp: the game's data files, on POSIX.
+// regular_file_posix.cpp: the game's data files, on POSIX.
 #include "game/core/regular_file.h"
 
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-// windows_text.h: text across the edge to Windows' wide-character calls.
+// text_windows.h: text across the edge to Windows' wide-character calls.
 #pragma once
 
 #include <string>

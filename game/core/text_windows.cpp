@@ -1,6 +1,6 @@
-// windows_text.cpp: the game's UTF-8 and Windows' UTF-16, and the system's
+// text_windows.cpp: the game's UTF-8 and Windows' UTF-16, and the system's
 // error messages.
-#include "game/core/windows_text.h"
+#include "game/core/text_windows.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-// windows_wait.cpp: waiting without waking, on SDL 1.2, SDL_mixer and Windows.
+// wait_windows.cpp: waiting without waking, on SDL 1.2, SDL_mixer and Windows.
 //
 // A wait blocks in MsgWaitForMultipleObjectsEx on two things: the thread's
 // message queue, where the window's keys and close request arrive, and an

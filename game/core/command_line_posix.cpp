@@ -1,4 +1,4 @@
-// command_line.cpp: on POSIX systems argv is the bytes the player typed.
+// command_line_posix.cpp: on POSIX systems argv is the bytes the player typed.
 #include "game/core/command_line.h"
 
 #include <algorithm>

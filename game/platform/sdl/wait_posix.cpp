@@ -1,4 +1,4 @@
-// sdl_wait.cpp: waiting without waking, on SDL 1.2, SDL_mixer and POSIX.
+// wait_posix.cpp: waiting without waking, on SDL 1.2, SDL_mixer and POSIX.
 //
 // A wait blocks in poll() on two descriptors: the X connection, which is
 // readable when the window's events arrive, and a pipe that the mixer's

@@ -1,4 +1,4 @@
-// start.cpp: exec, or fork and wait with a folder of links.
+// start_posix.cpp: exec, or fork and wait with a folder of links.
 #include "launcher/start.h"
 
 #include <signal.h>
