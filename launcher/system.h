@@ -27,11 +27,21 @@ fs::path own_folder();
 // named. And how --help names that folder.
 std::optional<fs::path> player_voices();
 extern const char* const kPlayerVoicesHelp;
+// How --help names the environment variable ZINDREL_VOICE, as the system's
+// shell writes its value.
+extern const char* const kVoiceVariableHelp;
 
 // Where the launcher's standard output and error would go nowhere (a
 // Windows program without a console of its own), sends them to the console
 // it was started from, if any, so that --help and errors are seen there.
 void connect_output();
+
+// Gives the player what an option asks for (--help, --version,
+// --list-voices): on standard output, and, where that goes nowhere (a
+// Windows program started from a shortcut, with no console to write to),
+// in a dialog that the player closes. Never a dialog when the output goes
+// to a console, a pipe or a file.
+void tell(const std::string& text);
 
 // Tells the player of an error that ends the program: one line on standard
 // error, "zindrel: " and `message`, and where nobody may read that line

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 
+#include "game/core/text_windows.h"
 #include "launcher/system.h"
 #include "tests/windows/run_program.h"
 
@@ -89,12 +90,13 @@ TEST(WindowsLauncher, AVoiceThatCannotBePlayedEndsItWithOneLine) {
   }
 }
 
-// SDL's window, of the process `pid`, once it is open.
-HWND game_window(DWORD pid) {
+// A window of the process `pid` of the class `name`, or null.
+HWND window_of(DWORD pid, const wchar_t* class_name) {
   struct Search {
     DWORD pid;
+    const wchar_t* name;
     HWND found = nullptr;
-  } search{pid};
+  } search{pid, class_name};
   EnumWindows(
       [](HWND window, LPARAM param) -> BOOL {
         auto* s = reinterpret_cast<Search*>(param);
@@ -102,13 +104,68 @@ HWND game_window(DWORD pid) {
         GetWindowThreadProcessId(window, &owner);
         wchar_t name[32] = L"";
         GetClassNameW(window, name, 32);
-        if (owner != s->pid || std::wstring(name) != L"SDL_app") return TRUE;
+        if (owner != s->pid || std::wstring(name) != s->name) return TRUE;
         s->found = window;
         return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
+
+// Started as a shortcut starts it, with no console and no standard
+// handles (the test has no console of its own for it to attach to), the
+// launcher answers each option in a dialog, which it waits on, and ends
+// with 0 once the player closes it.
+TEST(WindowsLauncher, FromAShortcutTheOptionsAnswerInADialog) {
+  const Installed game;
+  SetEnvironmentVariableW(L"APPDATA", game.appdata.c_str());
+  const fs::path program = game.folder / "zindrel.exe";
+  const struct {
+    const wchar_t* option;
+    std::string says;
+  } cases[] = {
+      {L"--version", "zindrel "},
+      {L"--help", "Without --voice, %ZINDREL_VOICE%\n"},
+      {L"--list-voices", "mine\t" + utf8(game.mine) + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.option));
+    std::wstring command = L"\"" + program.wstring() + L"\" " + c.option;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION launcher{};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr,
+                               nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                               nullptr, &startup, &launcher));
+    CloseHandle(launcher.hThread);
+    HWND dialog = nullptr;
+    for (int tries = 0; dialog == nullptr && tries < 300; ++tries) {
+      if (WaitForSingleObject(launcher.hProcess, 100) == WAIT_OBJECT_0) break;
+      dialog = window_of(launcher.dwProcessId, L"#32770");
+    }
+    std::wstring text(4096, L'\0');
+    if (dialog != nullptr) {
+      // The message's own control, as every message box has it.
+      text.resize(static_cast<std::size_t>(GetDlgItemTextW(
+          dialog, 0xFFFF, text.data(), static_cast<int>(text.size()))));
+      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }
+    const bool ended =
+        WaitForSingleObject(launcher.hProcess, 20000) == WAIT_OBJECT_0;
+    if (!ended) TerminateProcess(launcher.hProcess, 1);
+    DWORD status = 1;
+    GetExitCodeProcess(launcher.hProcess, &status);
+    CloseHandle(launcher.hProcess);
+    ASSERT_NE(dialog, nullptr) << "no dialog";
+    EXPECT_NE(zindrel::narrow(text).find(c.says), std::string::npos)
+        << zindrel::narrow(text);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(status, 0u);
+  }
+}
+
+// SDL's window, of the process `pid`, once it is open.
+HWND game_window(DWORD pid) { return window_of(pid, L"SDL_app"); }
 
 // The game's process among the launcher's children, once it is started.
 DWORD child_of(DWORD parent) {
