@@ -10,6 +10,7 @@
 #include <tlhelp32.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "game/core/text_windows.h"
 #include "launcher/system.h"
@@ -90,7 +91,22 @@ TEST(WindowsLauncher, AVoiceThatCannotBePlayedEndsItWithOneLine) {
   }
 }
 
-// A window of the process `pid` of the class `name`, or null.
+// The exit status of `process` once it has ended, which it is given 20 s
+// to do; nothing if it had to be ended. Closes the handle.
+std::optional<DWORD> end_of(HANDLE process) {
+  std::optional<DWORD> status;
+  if (WaitForSingleObject(process, 20000) == WAIT_OBJECT_0) {
+    DWORD code = 1;
+    GetExitCodeProcess(process, &code);
+    status = code;
+  } else {
+    TerminateProcess(process, 1);
+  }
+  CloseHandle(process);
+  return status;
+}
+
+// A window of the process `pid` of the class `class_name`, or null.
 HWND window_of(DWORD pid, const wchar_t* class_name) {
   struct Search {
     DWORD pid;
@@ -150,16 +166,10 @@ TEST(WindowsLauncher, FromAShortcutTheOptionsAnswerInADialog) {
           dialog, 0xFFFF, text.data(), static_cast<int>(text.size()))));
       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     }
-    const bool ended =
-        WaitForSingleObject(launcher.hProcess, 20000) == WAIT_OBJECT_0;
-    if (!ended) TerminateProcess(launcher.hProcess, 1);
-    DWORD status = 1;
-    GetExitCodeProcess(launcher.hProcess, &status);
-    CloseHandle(launcher.hProcess);
+    const std::optional<DWORD> status = end_of(launcher.hProcess);
     ASSERT_NE(dialog, nullptr) << "no dialog";
     EXPECT_NE(zindrel::narrow(text).find(c.says), std::string::npos)
         << zindrel::narrow(text);
-    EXPECT_TRUE(ended);
     EXPECT_EQ(status, 0u);
   }
 }
@@ -212,15 +222,9 @@ TEST(WindowsLauncher, PlaysAPackMissingFilesFromAPrivateFolderRemovedAtTheEnd) {
               fs::file_size(game.folder / "readme.txt"));
     PostMessageW(window, WM_CLOSE, 0, 0);
   }
-  const bool ended =
-      WaitForSingleObject(launcher.hProcess, 20000) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(launcher.hProcess, 1);
-  DWORD status = 1;
-  GetExitCodeProcess(launcher.hProcess, &status);
-  CloseHandle(launcher.hProcess);
+  const std::optional<DWORD> status = end_of(launcher.hProcess);
   SetEnvironmentVariableW(L"SDL_VIDEODRIVER", L"dummy");
   ASSERT_NE(window, nullptr) << "the game's window never opened";
-  EXPECT_TRUE(ended);
   EXPECT_EQ(status, 0u);
   EXPECT_FALSE(fs::exists(folder));
 }
