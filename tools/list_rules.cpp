@@ -9,7 +9,7 @@
 
 #include "game/core/difficulty.h"
 #include "game/core/facts.h"
-#include "game/level/announcement.h"
+#include "game/pack/announcement.h"
 #include "game/pack/answer_keys.h"
 #include "game/pack/number_words.h"
 #include "game/pack/recordings.h"

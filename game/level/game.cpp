@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "game/core/error.h"
 #include "game/core/facts.h"
 #include "game/input/input.h"
-#include "game/level/announcement.h"
 #include "game/level/keys.h"
 #include "game/level/level.h"
+#include "game/pack/announcement.h"
 #include "game/sound/play.h"
 #include "game/sound/sequence.h"
 
@@ -38,7 +39,8 @@ struct Level {
 void start(State& s, Level& g) {
   play(s, "enter", 4, Repeat::once, Wait::none);
   play(s, "yoursequenceis", 3, Repeat::once, Wait::until_silent);
-  const std::vector<std::string>& list = items(s.gametype);
+  if (!s.gametype) throw Error("cannot start a level: no game type was chosen");
+  const std::vector<std::string>& list = items(*s.gametype);
   for (int i = 0; i < kAddedPerLevel; ++i) {
     const int last = static_cast<int>(list.size()) - 1;
     g.sequence.push_back(list[static_cast<std::size_t>(s.os.random(0, last))]);

@@ -1,7 +1,6 @@
 // keys.cpp: the key table and the four item lists.
 #include "game/level/keys.h"
 
-#include "game/core/error.h"
 #include "game/pack/answer_keys.h"
 
 namespace zindrel {
@@ -21,8 +20,7 @@ std::map<int, std::string> key_table() {
   return keys;
 }
 
-const std::vector<std::string>& items(
-    const std::optional<std::string>& gametype) {
+const std::vector<std::string>& items(GameType gametype) {
   static const std::vector<std::string> arrows = {"right", "left", "up",
                                                   "down"};
   static const std::vector<std::string> alphabet = letters();
@@ -38,12 +36,17 @@ const std::vector<std::string>& items(
     return names;
   }();
 
-  if (!gametype) throw Error("cannot start a level: no game type was chosen");
-  if (*gametype == "arrows") return arrows;
-  if (*gametype == "letters") return alphabet;
-  if (*gametype == "random") return mixed;
-  if (*gametype == "numbers") return digits;
-  throw Error("cannot start a level: unknown game type \"" + *gametype + "\"");
+  switch (gametype) {
+    case GameType::arrows:
+      return arrows;
+    case GameType::letters:
+      return alphabet;
+    case GameType::numbers:
+      return digits;
+    case GameType::random:
+      return mixed;
+  }
+  return arrows;
 }
 
 }  // namespace zindrel

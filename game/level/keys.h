@@ -2,9 +2,10 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "game/core/game_type.h"
 
 namespace zindrel {
 
@@ -13,8 +14,6 @@ namespace zindrel {
 std::map<int, std::string> key_table();
 
 // The items of the mode `gametype`, in the order their indices pick them.
-// Throws Error if `gametype` is empty or not one of the four modes.
-const std::vector<std::string>& items(
-    const std::optional<std::string>& gametype);
+const std::vector<std::string>& items(GameType gametype);
 
 }  // namespace zindrel

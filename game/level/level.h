@@ -18,9 +18,8 @@ enum class Replay {
 // says. Returns once the game is won, lost or abandoned with Escape; an
 // abandoned game leaves the countdown track playing.
 //
-// Throws Error at a level start if s.gametype is not one of "arrows",
-// "letters", "numbers", "random", or if the countdown track cannot be
-// loaded; and as play does.
+// Throws Error at a level start if no game type was chosen, or if the
+// countdown track cannot be loaded; and as play does.
 void game(State& s, Difficulty difficulty, Replay replay);
 
 }  // namespace zindrel

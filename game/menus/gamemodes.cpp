@@ -1,5 +1,4 @@
 // gamemodes.cpp: the mode, difficulty and replay-mode menus before a game.
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,12 @@
 namespace zindrel {
 namespace {
 
+std::vector<std::string> mode_items() {
+  std::vector<std::string> items;
+  for (GameType t : kGameTypes) items.emplace_back(game_type_name(t));
+  return items;
+}
+
 std::vector<std::string> difficulty_items() {
   std::vector<std::string> items;
   for (Difficulty d : kDifficulties) items.emplace_back(difficulty_name(d));
@@ -19,13 +24,11 @@ std::vector<std::string> difficulty_items() {
 }  // namespace
 
 void gamemodes(State& s) {
-  static const std::vector<std::string> modes = {"arrows", "letters", "numbers",
-                                                 "random"};
-  std::vector<std::string> choices = modes;
+  std::vector<std::string> choices = mode_items();
   choices.push_back("backtothemainmenu");
-  int r = menu(s, choices, "modemenu");
-  if (r > static_cast<int>(modes.size())) return;  // back to the main menu
-  s.gametype = modes[static_cast<std::size_t>(r - 1)];
+  const int r = menu(s, choices, "modemenu");
+  if (r > static_cast<int>(std::size(kGameTypes))) return;  // back
+  s.gametype = static_cast<GameType>(r);
   // No way back from here: once a mode is chosen, a game follows.
   const auto difficulty =
       static_cast<Difficulty>(menu(s, difficulty_items(), "gametype"));

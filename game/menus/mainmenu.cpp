@@ -42,11 +42,12 @@ void introduction(State& s) {
   throw Exit{0};
 }
 
-}  // namespace
-
+// The help document's path: "readme.txt" in the working directory.
 std::string help_path(State& s) {
   return s.os.working_directory() + kPathSeparator + kHelpFile;
 }
+
+}  // namespace
 
 void mainmenu(State& s) {
   s.zf = open_archive(s);

@@ -10,36 +10,38 @@
 namespace zindrel {
 namespace {
 
-void set_music_volume(State& s, double fraction) {
+// The menu music is a looping sound on channel 1, not the platform's music
+// (the countdown's stream), and its volume is that channel's.
+void set_menu_music_volume(State& s, double fraction) {
   s.os.set_volume(1, static_cast<int>(std::lround(fraction * kFullVolume)));
 }
 
-double music_volume(State& s) {
+double menu_music_volume(State& s) {
   return s.os.volume(1) / static_cast<double>(kFullVolume);
 }
 
 // d and u compare what the mixer holds, not mvol, and strictly; mvol then
 // keeps what the mixer reports back, which rounding may have moved.
 void volume_down(State& s) {
-  const double now = music_volume(s);
+  const double now = menu_music_volume(s);
   if (now < kVolumeStep) {
-    set_music_volume(s, 0.0);
+    set_menu_music_volume(s, 0.0);
     s.mvol = 0.0;
     return;
   }
-  set_music_volume(s, now - kVolumeStep);
-  s.mvol = music_volume(s);
+  set_menu_music_volume(s, now - kVolumeStep);
+  s.mvol = menu_music_volume(s);
 }
 
 void volume_up(State& s) {
-  const double now = music_volume(s);
+  const double now = menu_music_volume(s);
   if (now > 1.0 - kVolumeStep) {
-    set_music_volume(s, 1.0);
+    set_menu_music_volume(s, 1.0);
     s.mvol = 1.0;
     return;
   }
-  set_music_volume(s, now + kVolumeStep);
-  s.mvol = music_volume(s);
+  set_menu_music_volume(s, now + kVolumeStep);
+  s.mvol = menu_music_volume(s);
 }
 
 }  // namespace
@@ -51,7 +53,7 @@ int menu(State& s, const std::vector<std::string>& items,
   const std::size_t last = items.size();
   play(s, "menumusic", 1, Repeat::looped, Wait::none);
   play(s, text, 3, Repeat::once, Wait::none);
-  set_music_volume(s, s.mvol);
+  set_menu_music_volume(s, s.mvol);
   std::size_t position =
       1;  // not spoken: the player hears only the introduction
 

@@ -21,7 +21,4 @@ namespace zindrel {
 // menu.
 void gamemodes(State& s);
 
-// The help document's path: "readme.txt" in the working directory.
-std::string help_path(State& s);
-
 }  // namespace zindrel

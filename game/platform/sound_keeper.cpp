@@ -107,11 +107,11 @@ void SoundKeeper::halt_music() {
   if (state_ == State::kPlaying) mixer_.halt_music();
 }
 
-double SoundKeeper::next_check() const {
-  return state_ == State::kClosed ? kNever : checked_ + kCheckEvery;
+double SoundKeeper::recover_due() const {
+  return state_ == State::kClosed ? kNever : checked_ + kRecoverEvery;
 }
 
-void SoundKeeper::check() {
+void SoundKeeper::recover() {
   const double now = clock_();
   checked_ = now;
   if (state_ == State::kPlaying) {
@@ -136,7 +136,7 @@ void SoundKeeper::check() {
   try {
     mixer_.open();
   } catch (const Error&) {
-    retry_at_ = now + kCheckEvery;
+    retry_at_ = now + kRecoverEvery;
     return;
   }
   state_ = State::kPlaying;

@@ -8,7 +8,9 @@
 // it can, putting back what should sound by then. Meanwhile the game goes
 // on silent: a sound on a lost output has ended, and on a live one it has
 // ended by its length and a margin at the latest, so no wait for a sound
-// outlasts the sound.
+// outlasts the sound. The platform's wait is what drives it: every wait
+// that reaches recover_due() calls recover() before it blocks again
+// (SdlPlatform::recover_sound, in each system's wait).
 #pragma once
 
 #include <cstdint>
@@ -54,7 +56,7 @@ class SoundKeeper {
   // runs a buffer ahead, and late when the machine is busy.
   static constexpr double kMargin = 0.5;
   // How often the output is looked at, and a lost one tried again.
-  static constexpr double kCheckEvery = 1.0;
+  static constexpr double kRecoverEvery = 1.0;
 
   // `clock` is the platform's; `say` takes the one line that tells the
   // player the output was lost.
@@ -63,7 +65,6 @@ class SoundKeeper {
 
   void open();   // throws Error as Mixer::open
   void close();  // forgets everything
-  bool open() const { return state_ != State::kClosed; }
 
   // Platform's sound calls.
   void play_sound(int channel, std::span<const std::uint8_t> data, int repeats);
@@ -80,12 +81,12 @@ class SoundKeeper {
   // When the sound on `channel` is due to have ended, margin included;
   // the past when it is silent.
   double ends(int channel) const;
-  // When check should be called next; kNever while the output is closed.
-  double next_check() const;
+  // When recover should be called next; kNever while the output is closed.
+  double recover_due() const;
   // Looks at the output: a loss is said once and the output closed; a lost
-  // output is tried again every kCheckEvery and, once open, given back the
-  // music and the looping sounds as they should be sounding by then.
-  void check();
+  // output is tried again every kRecoverEvery and, once open, given back
+  // the music and the looping sounds as they should be sounding by then.
+  void recover();
 
  private:
   enum class State { kClosed, kPlaying, kLost };

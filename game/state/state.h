@@ -3,8 +3,7 @@
 
 #include <memory>
 #include <optional>
-#include <string>
-
+#include "game/core/game_type.h"
 #include "game/pack/archive.h"
 #include "game/platform/platform.h"
 
@@ -18,8 +17,8 @@ struct State {
   Platform& os;
   int keypress = 0;   // last key recorded by piggy and not consumed; 0: none
   double mvol = 0.5;  // menu music volume, 0 to 1
-  std::optional<std::string> gametype;  // "arrows", ...; empty until chosen
-  std::unique_ptr<Archive> zf;          // the sound archive; empty until open
+  std::optional<GameType> gametype;  // empty until the mode menu chose one
+  std::unique_ptr<Archive> zf;       // the sound archive; empty until open
 };
 
 }  // namespace zindrel

@@ -47,8 +47,9 @@ def outage(game):
 
 
 def heard_again(game, name, back, what):
-    """Waits for `name` in the capture after the outage; gives its
-    occurrence and the seconds from the server's return to hearing it."""
+    """Waits for `name` in the capture after the outage and checks that it
+    came within BACK_WITHIN of the server's return; gives its occurrence
+    and the seconds it took."""
     deadline = back + BACK_WITHIN + 3
     while time.monotonic() < deadline:
         game.ear.update()
@@ -60,7 +61,10 @@ def heard_again(game, name, back, what):
                 game.ear.update()
                 heard = game.ear.written(int(found[0].onset))
             if heard is not None:
-                return found[0], heard - back
+                took = heard - back
+                check(game, took <= BACK_WITHIN, "%s: %s came back %.2f s after the server, "
+                      "not within %.0f s" % (what, name, took, BACK_WITHIN))
+                return found[0], took
         game.alive(what)
         time.sleep(0.01)
     game.fail("%s: expected %s heard again within %.0f s of the server's "
@@ -88,9 +92,6 @@ def in_the_menu(args, pack, display):
         back = outage(game)
         what = "the main menu after the server's restart"
         _, took = heard_again(game, "menumusic", back, what)
-        check(game, took <= BACK_WITHIN, "%s: the menu music came back "
-              "%.2f s after the server, not within %.0f s" % (
-                  what, took, BACK_WITHIN))
         step(game, "down", "helpfile", what)
         said_once(game, what)
         closed_by_request(game, "after the server's restart")
@@ -111,9 +112,6 @@ def in_a_level(args, pack, display):
         back = outage(game)
         what = "the level after the server's restart"
         resumed, took = heard_again(game, "countdown", back, what)
-        check(game, took <= BACK_WITHIN, "%s: the countdown came back "
-              "%.2f s after the server, not within %.0f s" % (
-                  what, took, BACK_WITHIN))
         game.wait_end(resumed, COUNTDOWN, what)
         ended = game.ear.written(int(resumed.end))
         check(game, ended is not None and abs(ended - due) <= ENDS_WITHIN,

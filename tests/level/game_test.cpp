@@ -30,7 +30,7 @@ int code_of(const std::string& name) {
 // made.
 struct Player {
   Player(Rig& played, Replay mode) : rig(played), replay(mode) {
-    const Names& list = items(rig.s.gametype);
+    const Names& list = items(*rig.s.gametype);
     rig.os.chance = [this, &list](int low, int high) {
       ranges.emplace_back(low, high);
       const int index = std::uniform_int_distribution<int>(low, high)(engine);
@@ -99,10 +99,10 @@ std::vector<std::string> music_plays(const FakePlatform& os) {
 
 TEST(Game, APlayerWhoTypesWhatIsReplayedWinsInEveryModeAndReplayMode) {
   int games = 0;
-  for (const char* mode : {"arrows", "letters", "numbers", "random"}) {
+  for (GameType mode : kGameTypes) {
     for (Replay replay : {Replay::whole, Replay::newest_and_first}) {
       const Difficulty difficulty = kDifficulties[games++ % 3];
-      SCOPED_TRACE(std::string(mode) + " replay " +
+      SCOPED_TRACE(std::string(game_type_name(mode)) + " replay " +
                    std::to_string(static_cast<int>(replay)) + " difficulty " +
                    std::to_string(static_cast<int>(difficulty)));
       Rig rig;
@@ -153,7 +153,7 @@ TEST(Game, AnnouncesEachLevelAndStartsTheCountdownAsTimeRunsShort) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.difficulty)) +
                  (c.whole ? " with whole numbers" : ""));
     Rig rig(c.whole ? whole_numbers : std::map<std::string, double>{});
-    rig.s.gametype = "arrows";
+    rig.s.gametype = GameType::arrows;
     Player player(rig, Replay::whole);
     game(rig.s, c.difficulty, Replay::whole);
     ASSERT_EQ(player.announcements.size(), 20u);

@@ -45,16 +45,16 @@ TEST(KeyTable, HoldsTheFortySevenAnswerKeys) {
 }
 
 TEST(Items, EachModeDrawsFromItsListInItsOrder) {
-  EXPECT_EQ(items("arrows"), (Names{"right", "left", "up", "down"}));
-  EXPECT_EQ(items("numbers"),
+  EXPECT_EQ(items(GameType::arrows), (Names{"right", "left", "up", "down"}));
+  EXPECT_EQ(items(GameType::numbers),
             (Names{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}));
-  const Names& letters = items("letters");
+  const Names& letters = items(GameType::letters);
   ASSERT_EQ(letters.size(), 26u);
   EXPECT_EQ(letters.front(), "a");
   EXPECT_EQ(letters[12], "m");
   EXPECT_EQ(letters.back(), "z");
 
-  const Names& random = items("random");
+  const Names& random = items(GameType::random);
   ASSERT_EQ(random.size(), 47u);
   EXPECT_EQ(Names(random.begin(), random.begin() + 26), letters);
   EXPECT_EQ(Names(random.begin() + 26, random.begin() + 37),
@@ -66,20 +66,6 @@ TEST(Items, EachModeDrawsFromItsListInItsOrder) {
   std::set<std::string> table;
   for (const auto& [sym, name] : key_table()) table.insert(name);
   EXPECT_EQ(std::set<std::string>(random.begin(), random.end()), table);
-}
-
-TEST(Items, AnUnknownOrMissingModeIsAnError) {
-  struct Case {
-    std::optional<std::string> gametype;
-    const char* message;
-  };
-  const Case cases[] = {{"colours", "unknown game type \"colours\""},
-                        {"Arrows", "unknown game type \"Arrows\""},
-                        {std::nullopt, "no game type was chosen"}};
-  for (const Case& c : cases) {
-    EXPECT_THAT(testing::error_of([&] { items(c.gametype); }),
-                HasSubstr(c.message));
-  }
 }
 
 }  // namespace

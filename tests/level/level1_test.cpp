@@ -24,7 +24,7 @@ using Names = std::vector<std::string>;
 // lasts until 9.5 and then "begin" plays.
 struct Level1 : ::testing::Test {
   Level1() {
-    rig.s.gametype = "arrows";
+    rig.s.gametype = GameType::arrows;
     rig.os.chance = [](int low, int) { return low; };
   }
   void press(double after, int sym) { rig.os.press(T0 + after, sym); }
@@ -44,7 +44,7 @@ TEST_F(Level1, AWrongKeyHaltsTheTrackThenLoses) {
   for (const auto& [what, sym] : cases) {
     SCOPED_TRACE(what);
     Rig fresh;
-    fresh.s.gametype = "arrows";
+    fresh.s.gametype = GameType::arrows;
     fresh.os.chance = [](int low, int) { return low; };
     bool wrong_heard = false, music_during_wrong = false;
     fresh.os.on_poll = [&](FakePlatform& os) {
@@ -107,7 +107,7 @@ TEST_F(Level1, ReturnOrSpaceDuringTheAnnouncementOnlyCutsItShort) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.key << (c.before ? " before" : ""));
     Rig fresh;
-    fresh.s.gametype = "arrows";
+    fresh.s.gametype = GameType::arrows;
     if (c.before) {
       fresh.s.keypress = c.key;
     } else {
@@ -170,7 +170,7 @@ TEST_F(Level1, KeysOfTheReplayAreDroppedAndTheLastOfThePauseAnswers) {
       {{kRight, kUp}, {kRight}, {"wrong", "lose"}}};
   for (const Case& c : cases) {
     Rig fresh;
-    fresh.s.gametype = "arrows";
+    fresh.s.gametype = GameType::arrows;
     fresh.os.chance = [](int low, int) { return low; };
     fresh.os.press(T0 + 7, kReturn);
     fresh.os.press(T0 + 7.8, kLeft);  // during the replay: would be wrong
@@ -227,7 +227,7 @@ TEST_F(Level1, ACloseRequestEndsTheGameAtOnceWherePlayIsAt) {
   for (const auto& [where, at] : cases) {
     SCOPED_TRACE(where);
     Rig fresh;
-    fresh.s.gametype = "arrows";
+    fresh.s.gametype = GameType::arrows;
     fresh.os.press(T0 + 7, kReturn);
     fresh.os.quit(T0 + at);
     EXPECT_THROW(game(fresh.s, Difficulty::easy, Replay::whole), Exit);
@@ -259,16 +259,14 @@ TEST_F(Level1, AMissingCountdownTrackFailsAtTheFirstLevelStart) {
   EXPECT_EQ(rig.os.heard(4).back(), "begin");
 }
 
-TEST_F(Level1, AnUnknownGameTypeFailsAtTheLevelStart) {
-  for (const auto& gametype :
-       {std::optional<std::string>("colours"), std::optional<std::string>()}) {
-    Rig fresh;
-    fresh.s.gametype = gametype;
-    fresh.os.press(T0 + 7, kReturn);
-    EXPECT_THROW(game(fresh.s, Difficulty::easy, Replay::whole), Error);
-    EXPECT_EQ(fresh.os.heard(3), Names{"yoursequenceis"});
-    EXPECT_EQ(fresh.os.heard(4).back(), "enter");  // nothing was drawn
-  }
+TEST_F(Level1, WithoutAGameTypeTheLevelStartFails) {
+  Rig fresh;
+  fresh.os.press(T0 + 7, kReturn);
+  EXPECT_THAT(testing::error_of(
+                  [&] { game(fresh.s, Difficulty::easy, Replay::whole); }),
+              HasSubstr("no game type was chosen"));
+  EXPECT_EQ(fresh.os.heard(3), Names{"yoursequenceis"});
+  EXPECT_EQ(fresh.os.heard(4).back(), "enter");  // nothing was drawn
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ class SdlGame : public ::testing::Test {
     sdl.open_audio(kAudioFormat);
     sdl.start_video();
     s.zf = Archive::open("sounds.dat");
-    s.gametype = "arrows";
+    s.gametype = GameType::arrows;
   }
   void TearDown() override {
     std::error_code ignored;

@@ -118,7 +118,7 @@ TEST(WholeGame, FromTheMainMenuTwoLevelsPassedOneLostThenExit) {
   // The main menu, the three before the game, the main menu again.
   EXPECT_EQ(os.menus, 5);
   EXPECT_EQ(os.leaving, kToExit.size());
-  EXPECT_EQ(s.gametype, "arrows");
+  EXPECT_EQ(s.gametype, GameType::arrows);
   EXPECT_TRUE(os.done);
   EXPECT_EQ(os.levels, kLostAtLevel);
   EXPECT_EQ(os.halts, kLostAtLevel);  // two levels done, then the wrong key

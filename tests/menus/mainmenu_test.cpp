@@ -95,8 +95,9 @@ TEST(MainMenu, TheIntroductionEndsOnSpaceOrItsOwnEndAndLeavesOtherKeys) {
 }
 
 TEST(MainMenu, GoingBackFromTheModeMenuChangesNothing) {
-  for (std::optional<std::string> before :
-       {std::optional<std::string>(), std::optional<std::string>("letters")}) {
+  for (std::optional<GameType> before :
+       {std::optional<GameType>(),
+        std::optional<GameType>(GameType::letters)}) {
     Scene scene;
     FakePlatform& os = scene.rig.os;
     scene.rig.s.gametype = before;
@@ -243,7 +244,7 @@ TEST(MainMenu, RandomHardPlaylastPlaysThatGameAndKeepsTheVolumeAcrossIt) {
   os.quit(at + 17.0);
   EXPECT_EQ(scene.run(), 0);
 
-  EXPECT_EQ(scene.rig.s.gametype, std::optional<std::string>("random"));
+  EXPECT_EQ(scene.rig.s.gametype, GameType::random);
   ASSERT_EQ(highs, std::vector<int>({46, 46}));  // the 47 keys of "random"
   const Names effects = os.heard(4);
   // Hard: 60 seconds for the first level.
@@ -252,7 +253,7 @@ TEST(MainMenu, RandomHardPlaylastPlaysThatGameAndKeepsTheVolumeAcrossIt) {
   EXPECT_EQ(*(youhave + 1), "60");
   EXPECT_EQ(*(youhave + 2), "seconds");
   // Playlast replays the last item, then the first.
-  const std::vector<std::string>& keys = items(std::string("random"));
+  const std::vector<std::string>& keys = items(GameType::random);
   auto begin = std::find(effects.begin(), effects.end(), "begin");
   ASSERT_GE(begin - effects.begin(), 2);
   EXPECT_EQ(Names(begin - 2, begin), Names({keys.back(), keys.front()}));
@@ -264,15 +265,14 @@ TEST(MainMenu, RandomHardPlaylastPlaysThatGameAndKeepsTheVolumeAcrossIt) {
 }
 
 TEST(GameModes, EachModeBecomesTheGametypeOfTheGameThatFollows) {
-  const Names modes = {"arrows", "letters", "numbers", "random"};
-  for (size_t i = 0; i < modes.size(); ++i) {
+  for (size_t i = 0; i < std::size(kGameTypes); ++i) {
     Rig rig;
     double at = rig.os.clock;
     for (size_t n = 0; n < i; ++n) rig.os.press(at += 0.1, kDown);
     for (int key : {kReturn, kReturn, kReturn, kEscape})
       rig.os.press(at += 0.1, key);
     gamemodes(rig.s);  // Escape leaves the game once it has been announced
-    EXPECT_EQ(rig.s.gametype, std::optional<std::string>(modes[i]));
+    EXPECT_EQ(rig.s.gametype, kGameTypes[i]);
   }
 }
 

@@ -70,9 +70,9 @@ class Keeper : public ::testing::Test {
   // Moves the clock on and lets the keeper look, as a wait does.
   void pass(double seconds) {
     const double until = t + seconds;
-    while (keeper.next_check() <= until) {
-      t = keeper.next_check();
-      keeper.check();
+    while (keeper.recover_due() <= until) {
+      t = keeper.recover_due();
+      keeper.recover();
     }
     t = until;
   }

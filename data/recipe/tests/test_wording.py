@@ -8,6 +8,7 @@ import tempfile
 import unittest
 
 from zindrel_recipe import rules
+from zindrel_recipe.audio_tools import RATE
 from zindrel_recipe.wording import TableError, read_table
 
 RECIPE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -83,7 +84,8 @@ class WordingTable(unittest.TestCase):
                 if voice.missing_tools():
                     continue  # the command is all that can be shown without the engine
                 x = voice.speak("play", self.tmp.name, "play")
-                self.assertTrue(0.1 < len(x) / 44100 < 3.0, "spoke %.2f s" % (len(x) / 44100))
+                seconds = len(x) / RATE
+                self.assertTrue(0.1 < seconds < 3.0, "spoke %.2f s" % seconds)
                 self.assertGreater(float(abs(x).max()), 0.01)
 
 

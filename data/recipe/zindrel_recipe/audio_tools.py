@@ -12,7 +12,9 @@ import zlib
 
 import numpy as np
 
-RATE = 44100              # every recording of the game is made at this rate
+# The rate every recording is made at: the game's own, which render checks
+# against what the sound-pack tool states (soundpack list --tsv).
+RATE = 44100
 _F32_MONO = ["-t", "raw", "-e", "floating-point", "-b", "32", "-c", "1"]
 
 

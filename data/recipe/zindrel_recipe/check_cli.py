@@ -82,8 +82,9 @@ def main(argv):
         from zindrel_recipe.reproduce import reproduce
         return reproduce(data, table, game, args.soundpack, args.voice_pack)
     try:
+        from zindrel_recipe.audio_tools import RATE
         from zindrel_recipe.loudness import lufs
-        lufs([0.0] * 10, 44100)
+        lufs([0.0] * 10, RATE)
     except OSError as e:
         print("FAULT loudness: %s" % e)
         return 1

@@ -66,6 +66,10 @@ def render(table, game, outdir, voice_pack=False):
     missing = audio_tools.missing(speaker.tools() + ["oggenc"])
     if missing:
         raise RenderError("%s is not installed" % ", ".join(missing))
+    if game.audio.rate != audio_tools.RATE:
+        raise RenderError("the game mixes at %d Hz and its recordings must be made at that rate; "
+                          "the recipe makes them at %d Hz (audio_tools.RATE)"
+                          % (game.audio.rate, audio_tools.RATE))
     mixed = set(game.named("mixed"))
     if set(table.names("mix")) != mixed:
         raise RenderError("%s must word the voices of %s as kind 'mix'"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "game/core/error.h"
-#include "game/core/regular_file.h"
+#include "game/platform/opener/document.h"
 #include "game/platform/opener/opener.h"
 
 extern char** environ;
@@ -62,11 +62,7 @@ void close_on_exec(int fd) {
 }  // namespace
 
 void open_with_desktop(const std::string& path) {
-  try {
-    open_regular_file(path);  // and closed again: the viewer reads it
-  } catch (const Error& e) {
-    throw Error(path + ": cannot open the document: " + e.what());
-  }
+  check_document(path);
   const std::string program = find_opener();
   if (program.empty()) {
     throw Error(std::string("cannot start ") + kOpener + " for " + path +

@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "game/core/error.h"
-#include "game/core/regular_file.h"
 #include "game/core/text_windows.h"
+#include "game/platform/opener/document.h"
 #include "game/platform/opener/opener.h"
 
 namespace zindrel {
@@ -56,11 +56,7 @@ std::string shell_reason(DWORD err) {
 }  // namespace
 
 void open_with_desktop(const std::string& path) {
-  try {
-    open_regular_file(path);  // and closed again: the viewer reads it
-  } catch (const Error& e) {
-    throw Error(path + ": cannot open the document: " + e.what());
-  }
+  check_document(path);
   // A full path: the shell would otherwise look for a relative one in
   // folders other than the game's own.
   const std::wstring name = wide(path);

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -31,12 +30,6 @@ double seconds_now() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
-
-// When the mixer last ran; written on its thread.
-std::atomic<double> last_mix{0.0};
-extern "C" void mixed(void*, Uint8*, int) { last_mix = seconds_now(); }
-
-DeviceStatus device_status = nullptr;  // set when it answers for our device
 
 // "ALSA: why" for the driver called ALSA, whose own message may begin
 // with its name already.
@@ -199,12 +192,21 @@ void SdlMixer::open_with(const char* driver) {
     driver_ = name;
   }
   open_ = true;
-  last_mix = seconds_now();
-  Mix_SetPostMix(mixed, nullptr);
+  watch();
+}
+
+void SdlMixer::watch() {
+  last_mix_ = seconds_now();
+  Mix_SetPostMix(mixed, this);
+  Mix_ChannelFinished(channel_finished_);
   static const DeviceStatus status = find_device_status();
-  device_status = status != nullptr && status(kLegacyDevice) == kDevicePlaying
-                      ? status
-                      : nullptr;
+  device_status_ = status != nullptr && status(kLegacyDevice) == kDevicePlaying
+                       ? status
+                       : nullptr;
+}
+
+void SdlMixer::mixed(void* mixer, std::uint8_t*, int) {
+  static_cast<SdlMixer*>(mixer)->last_mix_ = seconds_now();
 }
 
 void SdlMixer::free_all() {
@@ -229,11 +231,11 @@ void SdlMixer::close() {
 
 bool SdlMixer::lost() {
   if (!open_) return false;
-  if (device_status != nullptr &&
-      device_status(kLegacyDevice) == kDeviceStopped) {
+  if (device_status_ != nullptr &&
+      device_status_(kLegacyDevice) == kDeviceStopped) {
     return true;
   }
-  return seconds_now() - last_mix.load() > kStalledSeconds;
+  return seconds_now() - last_mix_.load() > kStalledSeconds;
 }
 
 void SdlMixer::check_decodes(std::span<const std::uint8_t> data) {

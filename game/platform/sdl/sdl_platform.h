@@ -60,21 +60,35 @@ class SdlPlatform : public Platform {
   // thread and the signal handlers wake a blocked wait through one pipe and
   // the window's events come on the X connection's descriptor when there is
   // one; wait_windows.cpp, where an event object and the message queue do.
+  // What wakes a wait is the process's, made once and kept in the wait's
+  // file, since other threads and signal handlers reach it; what the window
+  // offers to wait on is kept below. Every wait runs the same steps: look
+  // at the events and the watched sound, recover the sound output when it
+  // is due, then block until the nearest deadline.
   bool block(double deadline, int channel, bool only_quit);
   // What ends any wait: an event pending (a close request alone, for
   // only_quit), or the end of the sound on `channel` (kNoChannel: none).
   static bool event_pending(bool only_quit);
   bool sound_ended(int channel);
+  // The wait's step for the sound output (sdl_sound.cpp): when it is due,
+  // the keeper looks at the output, says a loss once and opens a lost
+  // output again, putting back what should be sounding.
+  void recover_sound();
   // The moment a wait must end by, from the one it was given: the watched
-  // sound's end, or the next look at the sound output, if sooner. Takes
-  // that look first when it is due (sdl_sound.cpp).
-  double sound_deadline(double deadline, int channel);
-  void watch_channels();      // after the mixer is open
+  // sound's end, or the sound output's next recovery step, if sooner.
+  double sound_deadline(double deadline, int channel) const;
+  // Makes what wakes a wait, once per process, and gives the function that
+  // the mixer's thread calls when a channel ends, which wakes it.
+  static ChannelFinished wake_on_channel_end();
   void watch_signals();       // once SDL has put in its own handlers
   void find_window_events();  // once the window is open
   void unwatch_video();       // before SDL stops the video
-  void* display_ = nullptr;   // the X display, when the window is on X
-  int window_fd_ = -1;        // its connection's descriptor, or -1
+  // What the window offers a wait: on X, its display and the connection's
+  // descriptor (-1: none); on Windows, whether this thread's message queue
+  // feeds it.
+  void* display_ = nullptr;
+  int window_fd_ = -1;
+  bool queue_feeds_window_ = false;
 
   // The sound output, and what should be sounding on it (sound_keeper.h).
   SdlMixer mixer_;

@@ -16,10 +16,8 @@ constexpr std::uint64_t kMaxMusicBytes = 16u << 20;
 }  // namespace
 
 void SdlPlatform::open_audio(const AudioFormat& f) {
-  mixer_.use(f);
+  mixer_.use(f, wake_on_channel_end());
   keeper_.open();
-  // The mixer keeps the callback through every reopening of the output.
-  watch_channels();
 }
 
 void SdlPlatform::check_decodes(std::span<const std::uint8_t> data) {
@@ -69,13 +67,16 @@ bool SdlPlatform::sound_ended(int channel) {
   return channel != kNoChannel && !keeper_.playing(channel);
 }
 
-double SdlPlatform::sound_deadline(double deadline, int channel) {
-  if (now() >= keeper_.next_check()) keeper_.check();
+void SdlPlatform::recover_sound() {
+  if (now() >= keeper_.recover_due()) keeper_.recover();
+}
+
+double SdlPlatform::sound_deadline(double deadline, int channel) const {
   // The watched sound ends by its length at the latest, even on an output
   // that stopped without a word.
   if (channel != kNoChannel)
     deadline = std::min(deadline, keeper_.ends(channel));
-  return std::min(deadline, keeper_.next_check());
+  return std::min(deadline, keeper_.recover_due());
 }
 
 }  // namespace zindrel

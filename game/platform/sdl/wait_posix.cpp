@@ -9,7 +9,6 @@
 // polls the pipe in steps of 40 ms instead. While the sound output is open,
 // or lost, a wait also ends once a second to look at it (sound_keeper.h).
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -102,9 +101,9 @@ int milliseconds_until(double deadline, double now) {
 
 }  // namespace
 
-void SdlPlatform::watch_channels() {
+ChannelFinished SdlPlatform::wake_on_channel_end() {
   make_pipe();
-  Mix_ChannelFinished(channel_finished);
+  return channel_finished;
 }
 
 void SdlPlatform::watch_signals() {
@@ -164,6 +163,7 @@ bool SdlPlatform::block(double deadline, int channel, bool only_quit) {
       continue;
     }
 #endif
+    recover_sound();
     const double until = sound_deadline(deadline, channel);
     const double at = now();
     if (at >= until) return false;

@@ -8,7 +8,6 @@
 // at the queue finds them. Where SDL's window is not fed by the message
 // queue (a driver other than windib), the wait takes short steps instead.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -60,9 +59,6 @@ BOOL WINAPI on_console_stop(DWORD) {
 }
 bool console_watched = false;
 
-// True while SDL's window is fed by this thread's message queue.
-bool queue_feeds_window = false;
-
 // Rounded up, so that the deadline has come when the wait returns.
 DWORD milliseconds_until(double deadline, double now) {
   if (std::isinf(deadline)) return INFINITE;
@@ -73,9 +69,9 @@ DWORD milliseconds_until(double deadline, double now) {
 
 }  // namespace
 
-void SdlPlatform::watch_channels() {
+ChannelFinished SdlPlatform::wake_on_channel_end() {
   make_event();
-  Mix_ChannelFinished(channel_finished);
+  return channel_finished;
 }
 
 void SdlPlatform::watch_signals() {
@@ -91,13 +87,13 @@ void SdlPlatform::find_window_events() {
   char name[64] = "";
   if (SDL_VideoDriverName(name, sizeof name) != nullptr &&
       std::strcmp(name, "windib") == 0) {
-    queue_feeds_window = true;
+    queue_feeds_window_ = true;
   }
   close_on_alt_f4();
 }
 
 void SdlPlatform::unwatch_video() {
-  queue_feeds_window = false;
+  queue_feeds_window_ = false;
   if (console_watched) SetConsoleCtrlHandler(on_console_stop, FALSE);
   console_watched = false;
 }
@@ -110,11 +106,12 @@ bool SdlPlatform::block(double deadline, int channel, bool only_quit) {
     if (event != nullptr) WaitForSingleObject(event, 0);
     if (event_pending(only_quit)) return true;
     if (sound_ended(channel)) return false;
+    recover_sound();
     const double until = sound_deadline(deadline, channel);
     const double at = now();
     if (at >= until) return false;
     DWORD timeout = milliseconds_until(until, at);
-    const bool stepping = !queue_feeds_window;
+    const bool stepping = !queue_feeds_window_;
     if (stepping) timeout = std::min(timeout, kStepMilliseconds);
     // MWMO_INPUTAVAILABLE: messages already in the queue count too, not only
     // those that came since it was last looked at. SDL_PumpEvents has moved

@@ -1,7 +1,7 @@
 // announcement.cpp: the level announcement.
-#include "game/level/announcement.h"
+#include "game/pack/announcement.h"
 
-#include "game/sound/sequence.h"
+#include "game/pack/number_words.h"
 
 namespace zindrel {
 

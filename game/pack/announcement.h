@@ -1,4 +1,4 @@
-// announcement.h: what the game says before each level.
+// announcement.h: what the game says before each level, as recordings.
 #pragma once
 
 #include <set>
