@@ -154,18 +154,19 @@ TEST(WindowsLauncher, FromAShortcutTheOptionsAnswerInADialog) {
                                nullptr, FALSE, DETACHED_PROCESS, nullptr,
                                nullptr, &startup, &launcher));
     CloseHandle(launcher.hThread);
+    // The dialog is looked for until it is shown, its message in place in
+    // the message's own control (as every message box has it).
     HWND dialog = nullptr;
-    for (int tries = 0; dialog == nullptr && tries < 300; ++tries) {
+    std::wstring text;
+    for (int tries = 0; text.empty() && tries < 300; ++tries) {
       if (WaitForSingleObject(launcher.hProcess, 100) == WAIT_OBJECT_0) break;
       dialog = window_of(launcher.dwProcessId, L"#32770");
-    }
-    std::wstring text(4096, L'\0');
-    if (dialog != nullptr) {
-      // The message's own control, as every message box has it.
+      if (dialog == nullptr || !IsWindowVisible(dialog)) continue;
+      text.resize(4096);
       text.resize(static_cast<std::size_t>(GetDlgItemTextW(
           dialog, 0xFFFF, text.data(), static_cast<int>(text.size()))));
-      PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     }
+    if (dialog != nullptr) PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     const std::optional<DWORD> status = end_of(launcher.hProcess);
     ASSERT_NE(dialog, nullptr) << "no dialog";
     EXPECT_NE(zindrel::narrow(text).find(c.says), std::string::npos)
