@@ -7,14 +7,11 @@
 // A refusal is a zindrel::Error; anything else (a crash, a leak, a sanitizer
 // report) is a finding.
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <sstream>
 
 #include "game/core/error.h"
-#include "game/core/facts.h"
 #include "game/pack/archive.h"
-#include "game/platform/sdl/sdl_platform.h"
 #include "tools/commands.h"
 #include "tools/wording.h"
 
@@ -29,10 +26,6 @@ const zindrel::Wording& words() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Decoding needs an open mixer, not a sound card.
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  static zindrel::SdlPlatform sdl;
-  sdl.open_audio(zindrel::kAudioFormat);
   words();
   return 0;
 }

@@ -18,16 +18,47 @@
 namespace zindrel::launcher {
 namespace {
 
-volatile sig_atomic_t game_pid = 0;
-volatile sig_atomic_t pending_signal = 0;
-
-void pass_on(int signal) {
-  if (game_pid > 0) {
-    kill(game_pid, signal);
-  } else {
-    pending_signal = signal;
-  }
+// The signals that stop the game, held from hold_stop_signals on. The game
+// answers SIGTERM and SIGINT as a close request; SIGHUP ends it.
+sigset_t stop_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, signal);
+  return set;
 }
+
+bool held = false;
+sigset_t started_with;  // the mask the launcher was started with
+
+// The game starts with SIGTERM and SIGINT held, as the launcher held them,
+// and lets them in once it listens for them: one sent while it starts up
+// waits for it instead of ending it unheard. SIGHUP it never listens for.
+sigset_t game_mask() {
+  sigset_t mask = started_with;
+  sigaddset(&mask, SIGTERM);
+  sigaddset(&mask, SIGINT);
+  return mask;
+}
+
+// The stop signal held and not yet answered, or 0.
+int held_stop() {
+  sigset_t pending;
+  if (!held || sigpending(&pending) != 0) return 0;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    if (sigismember(&pending, signal) == 1) return signal;
+  }
+  return 0;
+}
+
+// The launcher's exit status for a stop signal that came before the game
+// started: what the game would have ended with.
+int stopped_before_start(int signal) {
+  return signal == SIGHUP ? 128 + SIGHUP : 0;
+}
+
+// SIGCHLD is held while the launcher waits, and so must not be ignored: an
+// ignored one, as a parent may leave it, would reap the game unseen.
+extern "C" void child_ended(int) {}
 
 std::string failure(const std::string& what) {
   return what + ": " + std::strerror(errno);
@@ -65,8 +96,16 @@ void link_files(const fs::path& folder, const fs::path& pack,
 
 }  // namespace
 
+void hold_stop_signals() {
+  const sigset_t stops = stop_signals();
+  held = sigprocmask(SIG_BLOCK, &stops, &started_with) == 0;
+}
+
 void exec_game(const fs::path& game, const fs::path& folder) {
+  if (const int signal = held_stop()) std::exit(stopped_before_start(signal));
   if (chdir(folder.c_str()) != 0) throw Error(failure(folder.string()));
+  const sigset_t mask = game_mask();
+  if (held) sigprocmask(SIG_SETMASK, &mask, nullptr);
   execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
   throw Error(failure("cannot start " + game.string()));
 }
@@ -82,12 +121,22 @@ int run_game_with(const fs::path& game, const fs::path& pack,
     throw;
   }
 
+  // The launcher waits for the game's end and for stop signals in one
+  // sigwaitinfo: held, each waits in the kernel until it is taken, however
+  // it falls among the fork, the exec and the wait.
   struct sigaction action = {};
-  action.sa_handler = pass_on;
+  action.sa_handler = child_ended;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGTERM, SIGINT, SIGHUP})
-    sigaction(signal, &action, nullptr);
+  sigaction(SIGCHLD, &action, nullptr);
+  sigset_t waited = stop_signals();
+  sigaddset(&waited, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &waited, nullptr);
 
+  if (const int signal = held_stop()) {
+    fs::remove_all(folder, ignored);
+    return stopped_before_start(signal);
+  }
+  const sigset_t mask = game_mask();
   const pid_t launcher = getpid();
   const pid_t pid = fork();
   if (pid < 0) {
@@ -99,7 +148,7 @@ int run_game_with(const fs::path& game, const fs::path& pack,
     // a close request, rather than play on with its folder gone.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != launcher) _exit(1);
-    // exec resets the handlers above to the default, which SDL then takes.
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
     if (chdir(folder.c_str()) == 0) {
       execl(game.c_str(), game.c_str(), static_cast<char*>(nullptr));
     }
@@ -107,11 +156,23 @@ int run_game_with(const fs::path& game, const fs::path& pack,
                  failure("cannot start " + game.string()).c_str());
     _exit(127);
   }
-  game_pid = pid;
-  if (pending_signal != 0) kill(pid, pending_signal);
 
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (true) {
+    const int signal = sigwaitinfo(&waited, nullptr);
+    if (signal < 0 && errno == EINTR) continue;
+    if (signal == SIGCHLD || signal < 0) {
+      // A SIGCHLD also tells of a game stopped or continued.
+      const pid_t ended = waitpid(pid, &status, signal < 0 ? 0 : WNOHANG);
+      if (ended == pid) break;
+      if (ended < 0 && errno != EINTR) {
+        const std::string why = failure("cannot wait for " + game.string());
+        fs::remove_all(folder, ignored);
+        throw Error(why);
+      }
+      continue;
+    }
+    kill(pid, signal);
   }
   fs::remove_all(folder, ignored);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);

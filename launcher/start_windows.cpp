@@ -97,6 +97,8 @@ void place_files(const fs::path& folder, const fs::path& pack,
 
 }  // namespace
 
+void hold_stop_signals() {}  // no signal reaches the launcher
+
 void exec_game(const fs::path& game, const fs::path& folder) {
   const int status = run(game, folder);
   std::fflush(stdout);

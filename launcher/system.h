@@ -31,6 +31,20 @@ extern const char* const kPlayerVoicesHelp;
 // shell writes its value.
 extern const char* const kVoiceVariableHelp;
 
+// The player's folder for what the launcher keeps between starts and may
+// lose ($XDG_CACHE_HOME/zindrel or ~/.cache/zindrel; on Windows
+// %LOCALAPPDATA%\Zindrel\cache); none when it cannot be named.
+std::optional<fs::path> player_cache();
+
+// This process's id, to name a file of its own.
+unsigned long process_id();
+
+// What changes whenever the file `file` (through links) is written or
+// replaced: its size and modification time and, where the system keeps
+// them, its device, inode and change time, which no copy that keeps the
+// time sets back. None when it cannot be looked at.
+std::optional<std::string> file_stamp(const fs::path& file);
+
 // Where the launcher's standard output and error would go nowhere (a
 // Windows program without a console of its own), sends them to the console
 // it was started from, if any, so that --help and errors are seen there.

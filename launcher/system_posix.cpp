@@ -1,4 +1,7 @@
 // system_posix.cpp: the launcher's questions to a POSIX system.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,6 +34,28 @@ std::optional<fs::path> player_voices() {
     return fs::path(*home) / ".local/share/zindrel/voices";
   }
   return std::nullopt;
+}
+
+std::optional<fs::path> player_cache() {
+  const auto xdg = environment("XDG_CACHE_HOME");
+  const auto home = environment("HOME");
+  if (xdg && fs::path(*xdg).is_absolute()) return fs::path(*xdg) / "zindrel";
+  if (home && fs::path(*home).is_absolute())
+    return fs::path(*home) / ".cache/zindrel";
+  return std::nullopt;
+}
+
+unsigned long process_id() { return static_cast<unsigned long>(getpid()); }
+
+std::optional<std::string> file_stamp(const fs::path& file) {
+  struct stat about;
+  if (stat(file.c_str(), &about) != 0) return std::nullopt;
+  const auto time = [](const timespec& t) {
+    return std::to_string(t.tv_sec) + "." + std::to_string(t.tv_nsec);
+  };
+  return std::to_string(about.st_dev) + ":" + std::to_string(about.st_ino) +
+         " " + std::to_string(about.st_size) + " " + time(about.st_mtim) + " " +
+         time(about.st_ctim);
 }
 
 // Set in the help's indent, as player_voices finds it.

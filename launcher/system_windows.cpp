@@ -71,16 +71,40 @@ fs::path own_folder() {
   }
 }
 
-std::optional<fs::path> player_voices() {
-  const auto appdata = environment("APPDATA");
-  if (!appdata) return std::nullopt;
-  const fs::path folder(wide(*appdata));
-  if (!folder.is_absolute()) return std::nullopt;
-  return folder / L"Zindrel" / L"voices";
+namespace {
+
+// `folder_name` in Zindrel's folder in the one that the environment variable
+// `name` names, when that is set and absolute.
+std::optional<fs::path> below(const char* name, const wchar_t* folder_name) {
+  const auto folder = environment(name);
+  if (!folder) return std::nullopt;
+  const fs::path path(wide(*folder));
+  if (!path.is_absolute()) return std::nullopt;
+  return path / L"Zindrel" / folder_name;
 }
+
+}  // namespace
+
+std::optional<fs::path> player_voices() { return below("APPDATA", L"voices"); }
 
 const char* const kPlayerVoicesHelp = "%APPDATA%\\Zindrel\\voices\\NAME";
 const char* const kVoiceVariableHelp = "%ZINDREL_VOICE%";
+
+std::optional<fs::path> player_cache() {
+  return below("LOCALAPPDATA", L"cache");
+}
+
+unsigned long process_id() { return GetCurrentProcessId(); }
+
+std::optional<std::string> file_stamp(const fs::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);
+  if (error) return std::nullopt;
+  const auto time = fs::last_write_time(file, error);
+  if (error) return std::nullopt;
+  return std::to_string(size) + " " +
+         std::to_string(time.time_since_epoch().count());
+}
 
 void connect_output() {
   const auto nowhere = [](DWORD which) {

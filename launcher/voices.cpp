@@ -4,7 +4,10 @@
 #include "game/core/error.h"
 #include "game/pack/archive.h"
 #include "game/pack/pack_faults.h"
+#include "launcher/misplaced.h"
+#include "launcher/pack_verdicts.h"
 #include "launcher/system.h"
+#include "launcher/voice_name.h"
 
 namespace zindrel::launcher {
 
@@ -13,17 +16,6 @@ std::vector<fs::path> voice_folders(const fs::path& data) {
   if (const auto own = player_voices()) folders.push_back(*own);
   folders.push_back(data / "voices");
   return folders;
-}
-
-bool is_voice_name(std::string_view name) {
-  if (name.empty() || name.front() == '.' || name.size() > 255) return false;
-  for (char c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                       (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-                       c == '_';
-    if (!plain) return false;
-  }
-  return true;
 }
 
 fs::path find_voice(const std::string& name,
@@ -35,8 +27,11 @@ fs::path find_voice(const std::string& name,
     if (fs::is_directory(folder / name, error)) return folder / name;
     looked += (looked.empty() ? "" : " or ") + utf8(folder / name);
   }
-  throw Error("voice pack \"" + name + "\" (from " + from + ") not found in " +
-              looked + "; zindrel --list-voices shows the voices there are");
+  const std::string loose = loose_archive(name, folders);
+  throw Error(
+      "voice pack \"" + name + "\" (from " + from + ") not found in " + looked +
+      (loose.empty() ? "; zindrel --list-voices shows the voices there are"
+                     : loose));
 }
 
 std::vector<Voice> list_voices(const std::vector<fs::path>& folders) {
@@ -51,11 +46,9 @@ std::vector<Voice> list_voices(const std::vector<fs::path>& folders) {
           voices.contains(name)) {
         continue;  // an earlier folder's pack of the name wins
       }
-      std::string fault;
-      if (!is_voice_name(name)) {
-        fault =
-            "cannot be chosen: not a voice name (letters, digits, '.', '-' "
-            "and '_' only)";
+      std::string fault = voice_name_fault(name);
+      if (!fault.empty()) {
+        fault = "cannot be chosen: " + fault;
       } else if (name == kDefaultVoice) {
         fault = "cannot be chosen: \"default\" is always the installed voice";
       } else {
@@ -70,13 +63,10 @@ std::vector<Voice> list_voices(const std::vector<fs::path>& folders) {
   return listed;
 }
 
-std::string voice_fault(const fs::path& pack) {
-  std::vector<PackFault> faults;
-  try {
-    faults = pack_faults(*Archive::open(utf8(pack / kArchiveFile)));
-  } catch (const Error& e) {
-    return e.what();
-  }
+namespace {
+
+// The first of `faults` by its recording's file, and how many more.
+std::string first_of(const std::vector<PackFault>& faults) {
   if (faults.empty()) return "";
   const PackFault& first = faults.front();
   std::string why =
@@ -89,6 +79,30 @@ std::string voice_fault(const fs::path& pack) {
            "check names each)";
   }
   return why;
+}
+
+}  // namespace
+
+std::string voice_fault(const fs::path& pack) {
+  const fs::path file = pack / kArchiveFile;
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(file, error)))
+    return without_archive(pack);
+  // Taken before the archive is read: should it change while it is judged,
+  // the verdict is kept on the state it had, and the next start judges
+  // again.
+  const auto state = archive_state(file);
+  if (state) {
+    if (auto kept = kept_verdict(*state)) return *kept;
+  }
+  try {
+    const auto archive = Archive::open(utf8(file));
+    const std::string why = first_of(pack_faults(*archive, Depth::full));
+    if (state) keep_verdict(*state, why);
+    return why;
+  } catch (const Error& e) {
+    return e.what();
+  }
 }
 
 fs::path game_file(const char* name, const fs::path& pack,

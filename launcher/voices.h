@@ -32,10 +32,6 @@ inline constexpr std::string_view kDefaultVoice = "default";
 // left out.
 std::vector<fs::path> voice_folders(const fs::path& data);
 
-// A name is one folder's name: letters, digits, '.', '-' and '_', not
-// starting with '.'.
-bool is_voice_name(std::string_view name);
-
 // The folder of the voice `name`: the first of `folders` that holds it.
 // Throws Error naming the voice, where the name came from (`from`:
 // "--voice" or "ZINDREL_VOICE") and the folders looked in if none does.
@@ -56,8 +52,10 @@ struct Voice {
 std::vector<Voice> list_voices(const std::vector<fs::path>& folders);
 
 // Why the game could not play the pack in `pack`, naming the first fault by
-// the recording's file and counting the rest; "" when it can. Reads and
-// decodes every recording of its sound archive, as the game will.
+// the recording's file and counting the rest; "" when it can. Reads every
+// recording of its sound archive as a start needs (present, whole, Ogg
+// Vorbis), and decodes every one as the game will unless the verdict on the
+// archive as it stands is kept from an earlier start (pack_verdicts.h).
 std::string voice_fault(const fs::path& pack);
 
 // The file `name` of the game: the pack's own when it holds one, otherwise

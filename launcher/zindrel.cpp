@@ -16,6 +16,7 @@
 #include "launcher/install_dirs.h"
 #include "launcher/start.h"
 #include "launcher/system.h"
+#include "launcher/voice_name.h"
 #include "launcher/voices.h"
 
 namespace fs = std::filesystem;
@@ -113,9 +114,9 @@ int launch(const Options& options) {
     from = "ZINDREL_VOICE";
   }
   if (voice.empty() || voice == kDefaultVoice) exec_game(game, data);
-  if (!is_voice_name(voice)) {
-    throw Error("not a voice name: \"" + voice + "\" (from " + from +
-                "); zindrel --list-voices shows the voices there are");
+  if (const std::string why = voice_name_fault(voice); !why.empty()) {
+    throw Error("not a voice name: \"" + voice + "\" (from " + from + "): " +
+                why + "; zindrel --list-voices shows the voices there are");
   }
   const fs::path pack = find_voice(voice, folders, from);
   check_voice(pack);
@@ -133,6 +134,8 @@ int launch(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First, before anything is made: a stop signal from here on is answered.
+  hold_stop_signals();
   connect_output();
   try {
     return launch(read_options(zindrel::command_line(argc, argv)));

@@ -3,12 +3,14 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "game/core/facts.h"
 #include "game/pack/archive.h"
+#include "tools/pack.h"
 #include "tools/wording.h"
 
 namespace zindrel {
@@ -44,29 +46,47 @@ void list_names(std::ostream& out);
 // Packs the recordings in `folder` into the sound archive `archive` and
 // returns how many. Every file it passes over (a folder or other file that
 // is not a regular one, a name not ending in ".ogg", upper-case letters in
-// the name, a recording the game does not play) is named on `warnings`
-// with the reason. The archive is then read back as the game reads it, and
-// each recording the game needs but it lacks, or that does not decode, is
-// named on `warnings` too. Throws Error when the folder cannot be read,
-// holds no recording or the archive cannot be written, and, naming how many
-// of each, when the archive was written but the game cannot play it.
+// the name, a recording the game does not play, with the one it may have
+// been meant for) is named on `warnings` with the reason. The archive is
+// made beside `archive` and read back as check reads it, each fault and
+// warning named on `warnings` by its file in `folder`, with its words from
+// `words`; only when the game can play it does it take the place of
+// `archive`. Throws Error when the folder cannot be read, holds no
+// recording or the archive cannot be written, and, naming how many of
+// each, when the game could not play it: then `archive` is left as it was.
 std::size_t pack(const std::filesystem::path& folder,
-                 const std::filesystem::path& archive, std::ostream& warnings);
+                 const std::filesystem::path& archive, std::ostream& warnings,
+                 const Wording& words);
+
+// The recordings in `folder` that pack packs, by base name, each file it
+// passes over named on `warnings` as pack names it. Throws Error as pack
+// does when the folder cannot be read or holds no recording, or when they
+// come to more than an archive may hold.
+Entries folder_recordings(const std::filesystem::path& folder,
+                          std::ostream& warnings);
 
 // Writes every recording of the sound archive `archive` into `folder` (made
 // if missing) as <name>.ogg, and returns how many. Entries the game does not
-// play are named on `warnings` and left out. Throws Error when the archive
-// cannot be read, a file cannot be written, or one already exists: nothing
-// is written over.
+// play are named on `warnings` and left out. Every file is read out of the
+// archive and every place in `folder` looked at before the first is
+// written: when any of them is taken, each is named on `warnings` and
+// nothing is written. Throws Error when the archive cannot be read, a file
+// cannot be written, or, saying how many and how to go on, when files are
+// in the way.
 std::size_t unpack(const std::string& archive,
                    const std::filesystem::path& folder, std::ostream& warnings);
 
-// Reads the sound archive `path` as the game does and prints what is wrong
+// Reads the sound archive `path` (or, when it is a folder, the archive pack
+// would make of it, its skipped files named on `out` unless `tsv`) as the
+// game does and prints what is wrong
 // with it, one line each: faults (a missing recording, named by its file
-// with its words from `words`; a damaged or undecodable one; an entry the
-// game does not play) and warnings with figures (a sample rate other than
-// kRate, more than kMaxChannels channels, speech far from the pack's median
-// loudness, leading silence in speech and prompts), then a summary line.
+// with its words from `words`; a recording the game could not play, see
+// read_playable; an entry the game does not play) and warnings with figures
+// and their fix (a sample rate other than kRate, channels other than the
+// recording's own or more than kMaxChannels, a length outside the
+// recording's own, silence throughout, speech far from the pack's median
+// loudness, leading silence in speech and prompts, an optional whole
+// number that `words` words but the pack lacks), then a summary line.
 // Returns 0 when there is no fault, warnings or not, and 1 otherwise.
 // Throws Error when the archive cannot be opened.
 //
@@ -78,9 +98,24 @@ std::size_t unpack(const std::string& archive,
 int check(const std::string& path, const Wording& words, std::ostream& out,
           bool tsv = false);
 
-// The same for an archive already open, named in the report by its path;
-// the mixer must be open, as the game's is.
+// The same for an archive already open, named in the report by its path.
 int check(const Archive& archive, const Wording& words, std::ostream& out,
           bool tsv);
+
+// How a line of check's names the recording's file ("c.ogg"): check puts
+// the archive before it, pack the folder it packed.
+using RecordingName = std::function<std::string(const std::string& file)>;
+
+struct Findings {
+  std::size_t faults = 0;
+  std::size_t missing = 0;  // of the faults, recordings the game needs
+  std::size_t warnings = 0;
+  std::size_t recordings = 0;  // the game plays, faults or warnings aside
+};
+
+// The lines of check's report with no summary, each starting with
+// `name(file)`, and what they found.
+Findings check_lines(const Archive& archive, const Wording& words,
+                     std::ostream& out, const RecordingName& name);
 
 }  // namespace zindrel

@@ -58,6 +58,7 @@ Figures measure(std::span<const std::uint8_t> ogg) {
   const double rate = static_cast<double>(f.rate);
   f.seconds = static_cast<double>(frames) / rate;
   f.lead = static_cast<double>(first_sound < 0 ? frames : first_sound) / rate;
+  f.silent = first_sound < 0;
   double loudness = -std::numeric_limits<double>::infinity();
   int status = EBUR128_SUCCESS;
   if (f.seconds >= kBlockSeconds) {

@@ -20,6 +20,7 @@ struct Figures {
   // -infinity when it is silent throughout.
   double loudness = 0.0;
   double lead = 0.0;  // seconds before the first sample at kSilenceDb or above
+  bool silent = false;  // no sample at all reaches kSilenceDb
 };
 
 // Decodes `ogg`, one Ogg Vorbis file, and measures it. Throws Error saying

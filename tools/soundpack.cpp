@@ -3,10 +3,11 @@
 //   soundpack list [TABLE]          every recording: file, words, purpose
 //   soundpack list --names          the recordings a pack must hold
 //   soundpack list --tsv            the game's rules for its recordings
-//   soundpack pack FOLDER ARCHIVE   pack FOLDER/*.ogg into ARCHIVE
+//   soundpack pack FOLDER ARCHIVE [TABLE]
+//                                   pack FOLDER/*.ogg into ARCHIVE
 //   soundpack unpack ARCHIVE FOLDER write ARCHIVE's recordings into FOLDER
 //   soundpack --help                what each command does
-//   soundpack check [--tsv] ARCHIVE [TABLE]
+//   soundpack check [--tsv] ARCHIVE|FOLDER [TABLE]
 //                                   read ARCHIVE as the game does and say
 //                                   what is missing, broken or would sound
 //                                   bad, quoting TABLE's words; --tsv gives
@@ -38,6 +39,21 @@ std::string table_from(const std::string& path) {
   return table;
 }
 
+// The words of a wording table other than the shipped one; a line that is
+// no row is refused, naming the table.
+zindrel::Wording wording_from(const std::string& path,
+                              const std::string& table) {
+  try {
+    return zindrel::read_wording(table);
+  } catch (const zindrel::Error& e) {
+    throw zindrel::Error(path + ": " + e.what());
+  }
+}
+
+zindrel::Wording wording_from(const std::string& path) {
+  return wording_from(path, table_from(path));
+}
+
 // The summary --help prints; a command line it cannot read gets its first
 // lines.
 std::string usage(const std::string& program) {
@@ -51,12 +67,12 @@ std::string usage(const std::string& program) {
          " list --tsv\n"
          "       " +
          program +
-         " pack FOLDER ARCHIVE\n"
+         " pack FOLDER ARCHIVE [TABLE]\n"
          "       " +
          program +
          " unpack ARCHIVE FOLDER\n"
          "       " +
-         program + " check [--tsv] ARCHIVE [TABLE]\n";
+         program + " check [--tsv] ARCHIVE|FOLDER [TABLE]\n";
 }
 
 constexpr const char* kCommands =
@@ -70,17 +86,19 @@ constexpr const char* kCommands =
     "                   and what the game plays it for\n"
     "  list --names     the recordings a pack must hold, one a line\n"
     "  list --tsv       the game's rules for each recording, for scripts\n"
-    "  pack FOLDER ARCHIVE\n"
+    "  pack FOLDER ARCHIVE [TABLE]\n"
     "                   pack the recordings FOLDER/*.ogg into ARCHIVE, then\n"
-    "                   read it back as the game will; fails, saying why, if\n"
-    "                   the game could not play it\n"
+    "                   read it back as check does; fails, saying why and\n"
+    "                   leaving ARCHIVE as it was, if the game could not\n"
+    "                   play it\n"
     "  unpack ARCHIVE FOLDER\n"
     "                   write ARCHIVE's recordings into FOLDER, to start a "
     "new\n"
     "                   pack from\n"
-    "  check [--tsv] ARCHIVE [TABLE]\n"
+    "  check [--tsv] ARCHIVE|FOLDER [TABLE]\n"
     "                   say what is missing, broken or would sound bad in\n"
-    "                   ARCHIVE; --tsv gives each recording's figures\n"
+    "                   ARCHIVE, or in FOLDER as pack would pack it; --tsv\n"
+    "                   gives each recording's figures\n"
     "  --help           print this help\n"
     "\n"
     "zindrel --list-voices shows where the installed packs are.\n";
@@ -99,9 +117,10 @@ int main(int argc, char** argv) {
     }
     const zindrel::Wording shipped =
         zindrel::read_wording(zindrel::shipped_wording());
-    if (args.size() == 3 && args[0] == "pack") {
+    if ((args.size() == 3 || args.size() == 4) && args[0] == "pack") {
       const std::size_t packed = zindrel::pack(
-          zindrel::path_of(args[1]), zindrel::path_of(args[2]), std::cerr);
+          zindrel::path_of(args[1]), zindrel::path_of(args[2]), std::cerr,
+          args.size() == 4 ? wording_from(args[3]) : shipped);
       std::cout << args[2] << ": " << packed << " recordings\n";
       return 0;
     }
@@ -116,11 +135,9 @@ int main(int argc, char** argv) {
       const std::vector<std::string> rest(args.begin() + (tsv ? 2 : 1),
                                           args.end());
       if ((rest.size() == 1 || rest.size() == 2) && !rest[0].starts_with("-")) {
-        return zindrel::check(rest[0],
-                              rest.size() == 2
-                                  ? zindrel::read_wording(table_from(rest[1]))
-                                  : shipped,
-                              std::cout, tsv);
+        return zindrel::check(
+            rest[0], rest.size() == 2 ? wording_from(rest[1]) : shipped,
+            std::cout, tsv);
       }
     }
     if (args.size() == 2 && args[0] == "list" && args[1] == "--names") {
@@ -132,7 +149,9 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (args.size() == 2 && args[0] == "list" && !args[1].starts_with("-")) {
-      zindrel::list(table_from(args[1]), std::cout);
+      const std::string table = table_from(args[1]);
+      wording_from(args[1], table);  // a row it cannot read is refused
+      zindrel::list(table, std::cout);
       return 0;
     }
     if (args.size() == 1 && args[0] == "list") {

@@ -1,6 +1,7 @@
 // unpack.cpp: a sound archive back into a folder of recordings, so that a
 // new pack can start from the game's own music and effects.
 #include <fstream>
+#include <map>
 
 #include "game/core/command_line.h"
 #include "game/core/error.h"
@@ -17,10 +18,11 @@ namespace zindrel {
 std::size_t unpack(const std::string& archive, const fs::path& folder,
                    std::ostream& warnings) {
   auto pack = Archive::open(archive);
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) throw Error(utf8(folder) + ": " + error.message());
-  std::size_t written = 0;
+  // Everything is read, and every place looked at, before the first file
+  // is written: an unpack either writes them all or leaves the folder as
+  // it was.
+  std::map<fs::path, std::vector<std::uint8_t>> sounds;
+  std::size_t taken = 0;
   for (const std::string& entry : pack->names()) {
     const std::string base = base_name(entry);
     // Only the game's own names: an entry named "../x.dat" stays inside.
@@ -30,19 +32,35 @@ std::size_t unpack(const std::string& archive, const fs::path& folder,
       continue;
     }
     const fs::path file = folder / (base + ".ogg");
-    if (fs::exists(fs::symlink_status(file))) {
-      throw Error(utf8(file) +
-                  ": already exists; unpack writes no file over another");
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(file, error))) {
+      warnings << utf8(file) << ": already there\n";
+      ++taken;
+      continue;
     }
-    const std::vector<std::uint8_t> sound = load_sound(*pack, base);
+    sounds[file] = load_sound(*pack, base);
+  }
+  if (taken > 0) {
+    throw Error(utf8(folder) + ": " + std::to_string(taken) + " of the " +
+                std::to_string(taken + sounds.size()) + " recordings " +
+                (taken == 1 ? "is" : "are") +
+                " already there, so none was written: unpack writes no file "
+                "over another; unpack into a new folder, or move those away");
+  }
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) throw Error(utf8(folder) + ": " + error.message());
+  for (const auto& [file, sound] : sounds) {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(sound.data()),
               static_cast<std::streamsize>(sound.size()));
     out.close();
-    if (!out) throw Error(utf8(file) + ": cannot write");
-    ++written;
+    if (!out) {
+      fs::remove(file, error);  // no recording is left half-written
+      throw Error(utf8(file) + ": cannot write");
+    }
   }
-  return written;
+  return sounds.size();
 }
 
 }  // namespace zindrel

@@ -1,6 +1,8 @@
 // wording.cpp: reading the wording table.
 #include "tools/wording.h"
 
+#include "game/core/error.h"
+
 namespace zindrel {
 namespace {
 
@@ -8,18 +10,35 @@ namespace {
 // words as heard (empty when the row has none).
 template <typename Row>
 void each_row(std::string_view table, Row row) {
-  while (!table.empty()) {
+  for (int number = 1; !table.empty(); ++number) {
     const std::size_t end = table.find('\n');
     std::string_view line = table.substr(0, end);
     table.remove_prefix(end == std::string_view::npos ? table.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') continue;
+    if (line.find_first_not_of(" \t") == std::string_view::npos ||
+        line.front() == '#') {
+      continue;
+    }
+    const std::string at = "line " + std::to_string(number) + ": ";
     const std::size_t tab1 = line.find('\t');
     const std::size_t tab2 =
         tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
-    if (tab2 == std::string_view::npos) continue;
+    if (tab2 == std::string_view::npos || tab1 == 0) {
+      throw Error(at +
+                  (tab1 == std::string_view::npos &&
+                           line.find(' ') != std::string_view::npos
+                       ? "its columns are not separated by tabs (spaces, "
+                         "perhaps): "
+                       : "") +
+                  "a row is a recording's name, its kind (speech or mix) and "
+                  "its words, separated by one tab each");
+    }
     const std::string_view kind = line.substr(tab1 + 1, tab2 - tab1 - 1);
-    if (tab1 == 0 || (kind != "speech" && kind != "mix")) continue;
+    if (kind != "speech" && kind != "mix") {
+      throw Error(at + "the kind of " + std::string(line.substr(0, tab1)) +
+                  " is \"" + std::string(kind) +
+                  "\", where a row's second column is speech or mix");
+    }
     std::string_view rest = line.substr(tab2 + 1);
     const std::size_t tab3 = rest.find('\t');
     const std::string_view words = rest.substr(0, tab3);

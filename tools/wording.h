@@ -14,8 +14,10 @@ using Wording = std::map<std::string, std::string, std::less<>>;
 // for a voice alone, "mix" for a voice mixed into music) and words,
 // separated by tabs, and optionally a fourth column: the words as a player
 // hears them ("d"), where the words are spelled for the speech engine
-// ("dee"). Blank lines, lines starting with '#' and any other line that is
-// not such a row (the table's settings for the voice) are passed over.
+// ("dee"). Blank lines and lines starting with '#' (comments, and the
+// table's settings for the voice) are passed over; any other line that is
+// not such a row throws Error saying which line and why (columns separated
+// by spaces, a kind other than speech or mix).
 Wording read_wording(std::string_view table);
 
 // The words as a player hears them, by base name: the fourth column of a

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/core/error.h"
+#include "game/core/memory_size.h"
 #include "game/core/regular_file.h"
 
 namespace zindrel {
@@ -27,12 +28,13 @@ std::vector<std::uint8_t> read_limited(std::uint64_t stated,
   if (stated > limit) throw larger();
   // One byte more than stated, so that a file that grows meanwhile is
   // still held to the limit.
-  std::vector<std::uint8_t> bytes(stated + 1);
-  std::uint64_t got = 0;
+  std::vector<std::uint8_t> bytes(memory_size(stated + 1));
+  std::size_t got = 0;
   while (true) {
     if (got == bytes.size()) {
       if (got > limit) throw larger();
-      bytes.resize(std::min<std::uint64_t>(bytes.size() * 2, limit + 1));
+      bytes.resize(memory_size(
+          std::min<std::uint64_t>(std::uint64_t{bytes.size()} * 2, limit + 1)));
     }
     const std::size_t n = read_some(bytes.data() + got, bytes.size() - got);
     if (n == 0) break;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/core/error.h"
+#include "game/core/memory_size.h"
 #include "game/core/regular_file.h"
 
 namespace zindrel {
@@ -97,7 +98,7 @@ std::vector<std::uint8_t> Archive::read(const std::string& name,
   if (!file) throw Error(where + zip_strerror(handle_));
   // Read one byte past the stated size, so that an entry whose data runs
   // longer than its header says is caught rather than cut.
-  std::vector<std::uint8_t> bytes(stat.size + 1);
+  std::vector<std::uint8_t> bytes(memory_size(stat.size + 1));
   std::uint64_t got = 0;
   while (true) {
     zip_int64_t n =
@@ -115,8 +116,16 @@ std::vector<std::uint8_t> Archive::read(const std::string& name,
   int closed = zip_fclose(file.release());
   if (closed != 0) throw Error(where + zip_message(closed));
   if (got != stat.size) throw Error(where + "is truncated");
-  bytes.resize(got);
+  bytes.resize(memory_size(got));
   return bytes;
+}
+
+std::optional<std::uint64_t> Archive::size(const std::string& name) const {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat(handle_, name.c_str(), 0, &stat) != 0) return std::nullopt;
+  if (!(stat.valid & ZIP_STAT_SIZE)) return std::nullopt;
+  return stat.size;
 }
 
 std::vector<std::string> Archive::names() const {

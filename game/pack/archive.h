@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ class Archive {
   // than `limit` bytes.
   std::vector<std::uint8_t> read(const std::string& name,
                                  std::uint64_t limit) const;
+
+  // The size the entry `name` states for its data, or nullopt when the
+  // archive holds no such entry or the entry does not state one.
+  std::optional<std::uint64_t> size(const std::string& name) const;
 
   // The names of all entries, in archive order.
   std::vector<std::string> names() const;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/core/error.h"
+#include "game/core/memory_size.h"
 
 namespace zindrel {
 namespace {
@@ -41,14 +42,15 @@ std::vector<std::uint8_t> inflate_zlib(std::span<const std::uint8_t> packed,
   z.avail_in = static_cast<uInt>(packed.size());
 
   std::vector<std::uint8_t> out;
-  out.resize(std::min<std::uint64_t>(
+  out.resize(memory_size(std::min<std::uint64_t>(
       std::max<std::uint64_t>(packed.size() * kGrowth, kFirstBuffer),
-      limit + 1));
+      limit + 1)));
   int status = Z_OK;
   while (status == Z_OK) {
     if (z.total_out == out.size()) {
       if (out.size() > limit) break;
-      out.resize(std::min<std::uint64_t>(out.size() * 2, limit + 1));
+      out.resize(memory_size(
+          std::min<std::uint64_t>(std::uint64_t{out.size()} * 2, limit + 1)));
     }
     z.next_out = out.data() + z.total_out;
     z.avail_out = static_cast<uInt>(out.size() - z.total_out);
@@ -59,7 +61,7 @@ std::vector<std::uint8_t> inflate_zlib(std::span<const std::uint8_t> packed,
   const uInt left_over = z.avail_in;
   std::string message = z.msg != nullptr ? z.msg : "";
 
-  if (size > limit) throw Error(where + "inflates past any sane size");
+  if (size > limit) throw TooLarge(where + "inflates past any sane size");
   if (status == Z_DATA_ERROR || status == Z_NEED_DICT) {
     throw Error(where + "is not a valid zlib stream" +
                 (message.empty() ? "" : " (" + message + ")"));
@@ -70,7 +72,7 @@ std::vector<std::uint8_t> inflate_zlib(std::span<const std::uint8_t> packed,
   }
   if (status != Z_STREAM_END) throw Error(where + "zlib stream is truncated");
   if (left_over != 0) throw Error(where + "has data after its zlib stream");
-  out.resize(size);
+  out.resize(memory_size(size));
   return out;
 }
 
@@ -81,7 +83,7 @@ std::vector<std::uint8_t> deflate_zlib(std::span<const std::uint8_t> plain) {
                 static_cast<uLong>(plain.size()), Z_BEST_COMPRESSION) != Z_OK) {
     throw Error("cannot compress a recording");
   }
-  out.resize(size);
+  out.resize(memory_size(size));
   return out;
 }
 

@@ -103,7 +103,14 @@ std::vector<Recording> make_recordings() {
       "first level.");
   // Key names other than the digits, which are number words too.
   for (const AnswerKey& key : answer_keys()) {
-    if (!is_digit(key)) add(key.name, "The name of the " + key.said + " key.");
+    if (!is_digit(key)) {
+      add(key.name,
+          "The name of the " + key.said +
+              " key, said for each item of a sequence that is that key, so "
+              "it must last under " +
+              whole(kKeyNameLength.max_seconds) + " s.",
+          Kind::speech, false, kKeyNameLength);
+    }
   }
   // The game's announcements and feedback.
   add("thisislevel",

@@ -29,6 +29,9 @@ struct Length {
 
 // The sound of a right key must end before the next key of fast typing.
 inline constexpr Length kEnterLength{0, 0.150};
+// A key's name is said for every item of a sequence that is that key: the
+// longest of the game's own voices, "left Ctrl" in Spanish, lasts 1.5 s.
+inline constexpr Length kKeyNameLength{0, 3};
 // The menu music is looped for as long as a menu is open.
 inline constexpr Length kMenuMusicLength{20, 40};
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "game/core/error.h"
-#include "game/pack/ogg_complete.h"
 
 namespace zindrel {
 namespace {
@@ -110,17 +109,19 @@ long VorbisDecoder::read(float**& pcm) {
   return n;
 }
 
-void check_vorbis(std::span<const std::uint8_t> ogg) {
-  // The mixer would play what there is of a cut file without a word.
-  static constexpr std::uint8_t kOggMagic[] = {'O', 'g', 'g', 'S'};
-  if (ogg.size() >= sizeof kOggMagic &&
-      std::memcmp(ogg.data(), kOggMagic, sizeof kOggMagic) == 0 &&
-      !ogg_complete(ogg)) {
-    throw Error("the recording is incomplete: its Ogg stream is cut short");
+void check_vorbis_headers(std::span<const std::uint8_t> ogg) {
+  Reader reader{ogg};
+  OggVorbis_File file;
+  // Without a seek callback the file is read as a stream: headers only.
+  const ov_callbacks callbacks = {read_cb, nullptr, nullptr, nullptr};
+  if (int code = ov_test_callbacks(&reader, &file, nullptr, 0, callbacks)) {
+    fail(code);
   }
-  VorbisDecoder decoder(ogg);
-  float** pcm = nullptr;
-  while (decoder.read(pcm) > 0) {
+  const vorbis_info* info = ov_info(&file, -1);
+  const bool stated = info != nullptr && info->rate > 0 && info->channels > 0;
+  ov_clear(&file);
+  if (!stated) {
+    throw Error("cannot decode the sound: no sample rate or no channels");
   }
 }
 

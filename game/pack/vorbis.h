@@ -34,8 +34,9 @@ class VorbisDecoder {
   int channels_ = 0;
 };
 
-// Decodes the whole of `ogg` as the game would before playing it. Throws
-// Error saying why when it is cut short or does not decode.
-void check_vorbis(std::span<const std::uint8_t> ogg);
+// Reads only the three Vorbis headers of `ogg`, as the decoder's opening
+// does but without its look for the stream's end. Throws Error as the
+// decoder does when they are not valid or state no rate or channels.
+void check_vorbis_headers(std::span<const std::uint8_t> ogg);
 
 }  // namespace zindrel

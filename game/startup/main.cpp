@@ -1,18 +1,10 @@
-// main.cpp: start-up, and the hand-over to the main menu.
+// main.cpp: start-up on SDL, and the hand-over to the main menu.
 #include "game/startup/main.h"
 
-#include "game/core/facts.h"
 #include "game/menus/menus.h"
 #include "game/platform/sdl/sdl_platform.h"
 
 namespace zindrel {
-
-void start_up(State& s) {
-  s.os.open_audio(kAudioFormat);
-  s.os.start_video();
-  s.os.open_window(kWindowWidth, kWindowHeight);
-  s.os.set_caption(kCaption);
-}
 
 void main() {
   SdlPlatform sdl;

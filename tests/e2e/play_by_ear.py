@@ -41,6 +41,9 @@ def make_pack(args):
     folder = os.path.join(args.work, "pack")
     if not args.voice:
         return TonePack(args.rules, args.run, args.soundpack, folder)
+    # The launcher keeps its verdicts on packs in the player's cache: here,
+    # the run's own.
+    os.environ["XDG_CACHE_HOME"] = os.path.join(args.work, "cache")
     prefix = os.path.join(args.work, "prefix")
     subprocess.run([args.cmake, "--install", args.install, "--prefix", prefix],
                    check=True, stdout=subprocess.DEVNULL)

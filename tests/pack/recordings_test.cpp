@@ -31,15 +31,18 @@ TEST(Recordings, TellPackMakersTheFiguresTheGameHoldsThemTo) {
       limited[r.name] = r.length;
     }
   }
-  ASSERT_EQ(limited.size(), 2u);
+  // The 37 keys other than the digits, whose names are said in sequences.
+  ASSERT_EQ(limited.size(), 2u + 37u);
   EXPECT_EQ(limited["enter"].max_seconds, 0.150);
   EXPECT_EQ(limited["menumusic"].min_seconds, 20);
   EXPECT_EQ(limited["menumusic"].max_seconds, 40);
+  EXPECT_EQ(limited["lshift"].max_seconds, 3);
+  EXPECT_FALSE(limited.contains("7"));  // a number word as much as a key
   const std::pair<const char*, const char*> said[] = {
       {"enter", "shorter than 150 ms"}, {"menumusic", "20 to 40 seconds"},
-      {"easy", "100 seconds"},          {"normal", "80 seconds"},
-      {"hard", "60 seconds"},           {"random", "all 47 keys"},
-      {"win", "won at level 20"}};
+      {"b", "it must last under 3 s"},  {"easy", "100 seconds"},
+      {"normal", "80 seconds"},         {"hard", "60 seconds"},
+      {"random", "all 47 keys"},        {"win", "won at level 20"}};
   for (const auto& [name, words] : said) {
     ASSERT_NE(find_recording(name), nullptr) << name;
     EXPECT_THAT(find_recording(name)->purpose, HasSubstr(words)) << name;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -63,22 +64,63 @@ TEST(Process, StartedWithoutTheArchiveItFailsOnceTheWindowIsOpen) {
                        "no sounds.dat");
 }
 
-TEST(Process, WithNoDisplayAndNoDriverNamedItRefusesAWindowThatGetsNoKeys) {
-  // SDL would fall back to an offscreen window: the game would run unseen,
-  // deaf to keys, until a signal. Empty values count as unset to SDL; the
-  // runtime folder keeps its display probes quiet.
+// A display number that no X server of this machine holds.
+std::string unanswered_display() {
+  for (int n = 2000 + getpid() % 1000;; ++n) {
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+        !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+      return ":" + std::to_string(n);
+    }
+  }
+}
+
+TEST(Process, WithoutADisplayOrSoundItSaysWhichInOneLineOfItsOwn) {
+  // With no display SDL would fall back to an offscreen window: the game
+  // would run unseen, deaf to keys, until a signal. Empty values count as
+  // unset to SDL. Without a runtime folder, the Wayland library that SDL
+  // tries writes a line of its own, which the player must not get.
   const TempDir dir;
-  std::map<std::string, std::string> env = {{"SDL_AUDIODRIVER", "dummy"},
-                                            {"SDL_VIDEODRIVER", ""},
-                                            {"DISPLAY", ""},
-                                            {"WAYLAND_DISPLAY", ""},
-                                            {"XDG_RUNTIME_DIR", dir.path()}};
-  expect_clean_failure(
-      run_in(dir.path(), env),
-      "zindrel: cannot open the window, which takes the game's keys: no "
-      "display "
-      "to show it on; start Zindrel from a desktop session (or set DISPLAY)\n",
-      "no display");
+  const std::string display = unanswered_display();
+  const struct {
+    const char* what;
+    std::map<std::string, std::string> env;
+    std::string line;
+  } cases[] = {
+      {"no display",
+       {{"SDL_AUDIODRIVER", "dummy"},
+        {"SDL_VIDEODRIVER", ""},
+        {"DISPLAY", ""},
+        {"WAYLAND_DISPLAY", ""},
+        {"XDG_RUNTIME_DIR", ""}},
+       "zindrel: cannot open the window, which takes the game's keys: no "
+       "display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+       "start Zindrel from a desktop session (or set DISPLAY)\n"},
+      {"a display that does not answer",
+       {{"SDL_AUDIODRIVER", "dummy"},
+        {"SDL_VIDEODRIVER", ""},
+        {"DISPLAY", display},
+        {"WAYLAND_DISPLAY", ""},
+        {"XDG_RUNTIME_DIR", ""}},
+       "zindrel: cannot open the window, which takes the game's keys: the "
+       "display DISPLAY=" +
+           display +
+           " does not answer (no display server runs there, or it lets no one "
+           "else in); start Zindrel from the desktop session on it, or name a "
+           "display that answers\n"},
+      {"no display and no sound",
+       {{"SDL_AUDIODRIVER", "nonexistent"},
+        {"SDL_VIDEODRIVER", ""},
+        {"DISPLAY", ""},
+        {"WAYLAND_DISPLAY", ""},
+        {"XDG_RUNTIME_DIR", ""}},
+       "; nor is there a display for the window (neither DISPLAY nor "
+       "WAYLAND_DISPLAY is set): start Zindrel from a desktop session\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome out = run_in(dir.path(), c.env);
+    expect_clean_failure(out, c.line, c.what);
+    EXPECT_TRUE(out.err.starts_with("zindrel: ")) << c.what << ": " << out.err;
+  }
 }
 
 TEST(Process, WithoutASoundDeviceItFailsBeforeAnyWindow) {

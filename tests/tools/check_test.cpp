@@ -65,6 +65,7 @@ TEST(Measure, WeighsRecordingsAsTheGamePlaysThem) {
 struct Sound {
   Tone tone;
   std::vector<std::uint8_t> bytes;
+  bool raw = false;  // the bytes, even none
 };
 
 struct CheckCase {
@@ -78,7 +79,7 @@ struct CheckCase {
 
 Sound tone(Tone t) { return {t, {}}; }
 Sound bytes(const std::string& text) {
-  return {{}, {text.begin(), text.end()}};
+  return {{}, {text.begin(), text.end()}, true};
 }
 
 // 44 bytes of header and a tenth of a second of silence: a sound the
@@ -113,6 +114,9 @@ std::vector<std::uint8_t> wav() {
 TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
   TempDir dir;
   const std::vector<std::uint8_t> plain = ogg_tone({});
+  const std::vector<std::uint8_t> music =
+      ogg_tone({.channels = 2, .seconds = 20});
+  const std::vector<std::uint8_t> click = ogg_tone({.seconds = 0.1});
   const std::string p = dir.path() + "/sounds.dat";
   const std::string prefix = "^" + p + ": ";
   const CheckCase cases[] = {
@@ -134,41 +138,59 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
         R"(7\.ogg: missing, saying "seven"\. The number 7, said in level announcements, and the name of the 7 key\.)"}},
       {"damaged, undecodable and unknown entries",
        {{"c", bytes("not a sound")},
-        {"d", {{}, wav()}},
+        {"d", {{}, wav(), true}},
+        {"e", bytes("")},
+        {"f", {{}, std::vector<std::uint8_t>(9u << 20, 0), true}},
+        {"thisislevle", tone({})},
         {"extra", tone({})},
         {"Play", tone({})},
         {"045", tone({})}},
-       {},
+       {"thisislevel"},
        1,
-       {R"(c\.ogg: .*cannot decode the sound.*)",
-        R"(d\.ogg: cannot decode the sound: not an Ogg Vorbis file)",
-        R"(entry 045\.dat: not a recording the game plays, so the game never reads it)",
-        R"(entry Play\.dat: not a recording the game plays, .*)",
-        R"(entry extra\.dat: not a recording the game plays, .*)"}},
+       {R"(c\.ogg: cannot decode the sound: not an Ogg Vorbis file: record or export it again as Ogg Vorbis)",
+        R"(d\.ogg: a WAV file, not Ogg Vorbis: convert it, for example with sox -t wav d\.ogg -r 44100 -C 4 new\.ogg, then put new\.ogg in its place)",
+        R"(e\.ogg: an empty file \(0 bytes\), not a recording: record e\.ogg again)",
+        R"(f\.ogg: unpacks to more than the 8 MiB a recording may be: shorten it, or encode it at a lower quality \(oggenc -q 4; 8 MiB holds four minutes at 256 kbit/s\))",
+        R"(thisislevel\.ogg: missing, saying "This is level"\. .*)",
+        R"(045\.ogg: not a recording the game plays, so the game never reads it; did you mean 45\.ogg\? Pack it under that name)",
+        R"(Play\.ogg: not a recording the game plays, .*)",
+        R"(extra\.ogg: not a recording the game plays, so the game never reads it: leave it out \(zindrel-soundpack list names the recordings\))",
+        R"(thisislevle\.ogg: not a recording the game plays, so the game never reads it; did you mean thisislevel\.ogg\? Pack it under that name)"}},
       {"formats the game plays badly",
        {{"exit", tone({.rate = 22050})},
         {"arrows", tone({.rate = 48000, .channels = 2})},
-        {"menumusic", tone({.channels = 3})},
+        {"menumusic", tone({.channels = 3, .seconds = 20})},
         {"win", tone({.channels = 2})}},
        {},
        0,
-       {R"(menumusic\.ogg: warning: 3 channels: the game plays in stereo, so make it mono or stereo)",
-        R"(exit\.ogg: warning: sample rate 22050 Hz, not the game's 44100 Hz: record or convert it at 44100 Hz)",
+       {R"(menumusic\.ogg: warning: 3 channels, where the game needs 2: convert it \(sox menumusic\.ogg -c 2 new\.ogg\))",
+        R"(exit\.ogg: warning: sample rate 22050 Hz, not the game's 44100 Hz: record or convert it at 44100 Hz \(sox exit\.ogg -r 44100 new\.ogg\))",
         R"(arrows\.ogg: warning: sample rate 48000 Hz, .*)"}},
+      // The lengths list --tsv states, and silence said as silence.
+      {"too long, too short, silent",
+       {{"enter", tone({.seconds = 0.3})},
+        {"menumusic", tone({.channels = 2, .seconds = 5})},
+        {"b", tone({.seconds = 3.5})},
+        {"play", tone({.level = -90, .lead = 0.5})}},
+       {},
+       0,
+       {R"(menumusic\.ogg: warning: lasts 5 s, shorter than the 20 s it must last \(the game needs 20 to 40 s\): make it longer)",
+        R"(enter\.ogg: warning: lasts 300 ms, longer than the 150 ms it may last: cut it or record it shorter \(sox enter\.ogg short\.ogg trim 0 0\.150 keeps its start\))",
+        R"(play\.ogg: warning: silent: not one sample reaches -40 dBFS in its 1 s: record it again)",
+        R"(b\.ogg: warning: lasts 3\.5 s, longer than the 3 s it may last: .*)"}},
       {"speech far off the pack's own loudness; other sounds may differ",
        {{"play", tone({.level = -32})},
         {"b", tone({.level = -12})},
         {"c", tone({.level = -25})},
         {"d", tone({.level = -15})},
         {"e", tone({.level = -90})},
-        {"menumusic", tone({.level = -40})},
+        {"menumusic", tone({.channels = 2, .seconds = 20, .level = -40})},
         {"move", tone({.level = -3})}},
        {},
        0,
-       {R"(play\.ogg: warning: loudness -\d\d\.\d LUFS, 1[12]\.\d LU quieter than the pack's median speech \(-\d\d\.\d LUFS\): match it to the rest)",
-        R"(b\.ogg: warning: loudness -\d\d?\.\d LUFS, [78]\.\d LU louder than .*)",
-        R"(e\.ogg: warning: silent: nothing in it reaches the loudness meter)",
-        R"(e\.ogg: warning: 500 ms of leading silence.*)"}},
+       {R"(play\.ogg: warning: loudness -\d\d\.\d LUFS, 1[12]\.\d LU quieter than the pack's median speech \(-\d\d\.\d LUFS\): match it to the rest \(sox play\.ogg new\.ogg gain 1[12]\.\d\))",
+        R"(b\.ogg: warning: loudness -\d\d?\.\d LUFS, [78]\.\d LU louder than .*: match it to the rest \(sox b\.ogg new\.ogg gain -[78]\.\d\))",
+        R"(e\.ogg: warning: silent: not one sample reaches -40 dBFS in its 500 ms: record it again)"}},
       {"silence before speech and prompts, not before music",
        {{"a", tone({.lead = 0.05})},
         {"move", tone({.lead = 0.03})},
@@ -183,10 +205,12 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
     SCOPED_TRACE(c.what);
     std::map<std::string, std::vector<std::uint8_t>> sounds;
     for (std::string_view name : needed_recordings())
-      sounds[std::string(name)] = plain;
+      sounds[std::string(name)] = name == "menumusic" ? music
+                                  : name == "enter"   ? click
+                                                      : plain;
     for (const std::string& name : c.removed) sounds.erase(name);
     for (const auto& [name, sound] : c.changes) {
-      sounds[name] = sound.bytes.empty() ? ogg_tone(sound.tone) : sound.bytes;
+      sounds[name] = sound.raw ? sound.bytes : ogg_tone(sound.tone);
     }
     write_pack(p, sounds);
     std::ostringstream out;
@@ -216,8 +240,10 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
         ASSERT_EQ(fields.size(), 8u) << row;
         figures[fields[1]] = fields;
       } else {
-        const bool unknown = fields[1].ends_with(".dat");
-        said.push_back(p + ": " + (unknown ? "entry " : "") + fields[1] + ": " +
+        // Rows name an unknown entry as it is, people the file it was.
+        std::string file = fields[1];
+        if (file.ends_with(".dat")) file.replace(file.size() - 3, 3, "ogg");
+        said.push_back(p + ": " + file + ": " +
                        (fields[0] == "warning" ? "warning: " : "") + fields[2]);
       }
     }
@@ -226,7 +252,7 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
       EXPECT_EQ(figures.size(), sounds.size());
     }
     for (const auto& [name, sound] : c.changes) {
-      if (!sound.bytes.empty() || find_recording(name) == nullptr) continue;
+      if (sound.raw || find_recording(name) == nullptr) continue;
       const Lines& row = figures[name + ".ogg"];
       ASSERT_EQ(row.size(), 8u) << name;
       EXPECT_EQ(row[3], std::to_string(sound.tone.rate)) << name;
@@ -253,6 +279,34 @@ TEST(SoundpackCheck, NamesFaultsByFileAndWarnsWithFigures) {
                                  std::to_string(lines.size() - warnings) +
                                  " faults, " + tally);
   }
+}
+
+TEST(SoundpackCheck, WarnsOfWholeNumbersTheTableWordsButThePackLacks) {
+  TempDir dir;
+  const std::string p = dir.path() + "/sounds.dat";
+  std::map<std::string, std::vector<std::uint8_t>> sounds;
+  for (std::string_view name : needed_recordings())
+    sounds[std::string(name)] = ogg_tone({.seconds = 0.1});
+  sounds["menumusic"] = ogg_tone({.channels = 2, .seconds = 20});
+  sounds["45"] = ogg_tone({.seconds = 0.1});
+  write_pack(p, sounds);
+  // 45 is recorded; 21 and 100 are worded only; "and" is never said.
+  const Wording words = read_wording(
+      "20\tspeech\tzwanzig\n1\tspeech\teins\n21\tspeech\teinundzwanzig\n"
+      "45\tspeech\tfünfundvierzig\n100\tspeech\thundert\nand\tspeech\tund\n");
+  std::ostringstream out;
+  EXPECT_EQ(check(p, words, out), 0);
+  EXPECT_EQ(lines_of(out.str()),
+            (Lines{p + ": 21.ogg: warning: missing, though the wording table "
+                       "words it (\"einundzwanzig\"): the game will say 21 as "
+                       "\"zwanzig\" \"eins\" instead; record 21.ogg, or drop "
+                       "its row from the table",
+                   p + ": 100.ogg: warning: missing, though the wording table "
+                       "words it (\"hundert\"): the game will say 100 as "
+                       "\"eins\" hundred.ogg instead; record 100.ogg, or drop "
+                       "its row from the table",
+                   p + ": all 101 recordings the game needs are present and "
+                       "playable (102 recordings in all), 2 warnings"}));
 }
 
 }  // namespace

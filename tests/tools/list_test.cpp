@@ -14,6 +14,7 @@
 #include "game/core/difficulty.h"
 #include "game/core/facts.h"
 #include "game/pack/recordings.h"
+#include "tests/support/errors.h"
 #include "tests/tools/lines.h"
 #include "tools/commands.h"
 #include "tools/wording.h"
@@ -25,16 +26,14 @@ using ::testing::HasSubstr;
 using testing::Lines;
 using testing::lines_of;
 
-TEST(WordingTable, ReadsRowsAndPassesOverCommentsAndSettings) {
+TEST(WordingTable, ReadsRowsPassesOverCommentsAndRefusesAnyOtherLine) {
   const Wording words = read_wording(
       "# a comment\n"
-      "voice\tflite\trms\n"  // a setting: not a kind of recording
-      "rate: 44100\n"
+      "#: engine = flite\n"  // a setting for the voice
       "\n"
       "play\tspeech\tJugar\r\n"            // written on another system
       "win\tmix\tYou win!\textra\tmore\n"  // columns after the words
-      "\tspeech\tno name\n"
-      "exit\tspeech\tSalir");  // no newline at the end
+      "exit\tspeech\tSalir");              // no newline at the end
   EXPECT_EQ(
       words,
       (Wording{{"play", "Jugar"}, {"win", "You win!"}, {"exit", "Salir"}}));
@@ -42,6 +41,28 @@ TEST(WordingTable, ReadsRowsAndPassesOverCommentsAndSettings) {
   // the voice, the words themselves elsewhere.
   EXPECT_EQ(read_heard("d\tspeech\tdee\tD\nplay\tspeech\tPlay\n"),
             (Wording{{"d", "D"}, {"play", "Play"}}));
+
+  const std::string row =
+      "a row is a recording's name, its kind (speech or mix) and its words, "
+      "separated by one tab each";
+  const struct {
+    const char* table;
+    std::string error;
+  } refused[] = {
+      {"# words\nexit  speech  Salir\n",
+       "line 2: its columns are not separated by tabs (spaces, perhaps): " +
+           row},
+      {"play\tspeech\tJugar\nexit\tSalir\n", "line 2: " + row},
+      {"\tspeech\tno name\n", "line 1: " + row},
+      {"voice\tflite\trms\n",
+       "line 1: the kind of voice is \"flite\", where a row's second column "
+       "is speech or mix"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_EQ(zindrel::testing::error_of([&] { read_wording(r.table); }),
+              r.error)
+        << r.table;
+  }
 }
 
 // A tab-separated row, empty fields included.

@@ -34,6 +34,11 @@ using testing::ogg_tone;
 using testing::TempDir;
 using testing::Tone;
 
+const Wording& shipped() {
+  static const Wording words = read_wording(shipped_wording());
+  return words;
+}
+
 TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
   TempDir dir;
   const fs::path sounds = fs::path(dir.path()) / "sounds";
@@ -41,7 +46,7 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
   const std::vector<std::uint8_t> tone = {'O', 'g', 'g', 'S'};
   for (const char* name :
        {"enter.ogg", "45.ogg", "and.ogg", "Play.ogg", "ENTER.OGG", "Hello.ogg",
-        "notes.txt", "exit.ogg~", "extra.ogg", ".ogg"}) {
+        "notes.txt", "exit.ogg~", "extra.ogg", ".ogg", "thisislevle.ogg"}) {
     testing::write_file((sounds / name).string(), tone);
   }
   ASSERT_EQ(mkfifo((sounds / "fifo.ogg").c_str(), 0600), 0);
@@ -50,13 +55,14 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
   std::ostringstream warnings;
   const std::string archive = dir.path() + "/sounds.dat";
   // Three bytes are no recording: the archive is written, and refused.
-  EXPECT_EQ(testing::error_of([&] { pack(sounds, archive, warnings); }),
-            archive +
-                ": written, but the game cannot play it: 100 recordings "
-                "it needs are missing and 3 do not decode");
+  EXPECT_EQ(
+      testing::error_of([&] { pack(sounds, archive, warnings, shipped()); }),
+      archive +
+          ": not written, since the game could not play it: 100 "
+          "recordings it needs are missing and 3 cannot be played");
   const std::string folder = sounds.string() + "/";
   Lines skipped = lines_of(warnings.str());
-  skipped.resize(10);
+  skipped.resize(11);
   EXPECT_EQ(skipped,
             (Lines{folder + ".ogg: skipped: not an Ogg Vorbis recording: its "
                             "name does not end in .ogg",
@@ -74,50 +80,77 @@ TEST(SoundpackPack, PacksTheGamesRecordingsAndSaysWhyItSkipsEveryOtherFile) {
                    folder + "folder.ogg: skipped: a folder, not a recording",
                    folder + "link.ogg: skipped: not a regular file",
                    folder + "notes.txt: skipped: not an Ogg Vorbis recording: "
-                            "its name does not end in .ogg"}));
-  EXPECT_EQ(Archive::open(archive)->names(),
-            (Lines{"45.dat", "and.dat", "enter.dat"}));
+                            "its name does not end in .ogg",
+                   folder + "thisislevle.ogg: skipped: the game plays no "
+                            "recording of that name; did you mean "
+                            "thisislevel.ogg? Rename it to be packed"}));
+  EXPECT_FALSE(fs::exists(archive));
+  EXPECT_FALSE(fs::exists(archive + ".new"));
 
   EXPECT_THAT(warnings.str(),
-              HasSubstr("\n" + archive +
-                        ": enter.ogg: the recording is incomplete: "
-                        "its Ogg stream is cut short\n"));
+              HasSubstr("\n" + folder +
+                        "enter.ogg: incomplete: its Ogg stream is cut short "
+                        "after 4 bytes: export or copy the recording again\n"));
 
   std::ostringstream none;
   fs::remove_all(sounds);
   fs::create_directories(sounds);
   testing::write_file((sounds / "notes.txt").string(), tone);
-  EXPECT_EQ(testing::error_of([&] { pack(sounds, archive, none); }),
+  EXPECT_EQ(testing::error_of([&] { pack(sounds, archive, none, shipped()); }),
             sounds.string() + ": no recordings to pack");
-  EXPECT_THAT(
-      testing::error_of([&] { pack(dir.path() + "/nowhere", archive, none); }),
-      HasSubstr("/nowhere: No such file or directory"));
+  EXPECT_THAT(testing::error_of([&] {
+                pack(dir.path() + "/nowhere", archive, none, shipped());
+              }),
+              HasSubstr("/nowhere: No such file or directory"));
 }
 
 TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
   const std::vector<std::uint8_t> good = ogg_tone({.seconds = 0.1});
+  const std::vector<std::uint8_t> music =
+      ogg_tone({.channels = 2, .seconds = 20});
   const std::vector<std::uint8_t> cut(
       good.begin(), good.begin() + static_cast<long>(good.size() / 2));
   const struct {
     const char* what;
-    std::map<std::string, std::vector<std::uint8_t>> changes;  // empty: removed
+    // Files written into the folder; no bytes: removed; {0}: an empty file.
+    std::map<std::string, std::vector<std::uint8_t>> changes;
     std::string error;  // after "ARCHIVE: "; empty when it plays
     Lines faults;  // how each line after "ARCHIVE: " on the warnings starts
   } cases[] = {
       {"every recording, and an optional one", {{"45.ogg", good}}, "", {}},
       {"one missing, one skipped",
        {{"c.ogg", {}}, {"play.ogg", {}}, {"Play.ogg", good}},
-       "written, but the game cannot play it: 2 recordings it needs are "
-       "missing",
-       {"play.ogg: missing. ", "c.ogg: missing. "}},
+       "not written, since the game could not play it: 2 recordings it needs "
+       "are missing",
+       {"play.ogg: missing, saying \"Play\". ",
+        "c.ogg: missing, saying \"see\". "}},
       {"one that is no sound, one cut short, an optional one broken",
        {{"exit.ogg", {'n', 'o', 'p', 'e'}},
         {"enter.ogg", cut},
         {"45.ogg", {'O', 'g', 'g', 'S', 0}}},
-       "written, but the game cannot play it: 3 do not decode",
-       {"enter.ogg: the recording is incomplete: its Ogg stream is cut short",
-        "exit.ogg: cannot decode the sound: not an Ogg Vorbis file",
-        "45.ogg: the recording is incomplete: its Ogg stream is cut short"}},
+       "not written, since the game could not play it: 3 cannot be played",
+       {"enter.ogg: incomplete: its Ogg stream is cut short after ",
+        "exit.ogg: cannot decode the sound: not an Ogg Vorbis file: record or "
+        "export it again as Ogg Vorbis",
+        "45.ogg: incomplete: its Ogg stream is cut short after 5 bytes"}},
+      // As thorough as check: what the game would play badly is said too,
+      // and a table's words are quoted. (Three channels, not six: the
+      // encoder of the tests leaks a setup table for six.)
+      {"three channels, a key name too long, an empty file",
+       {{"exit.ogg", ogg_tone({.channels = 3, .seconds = 0.1})},
+        {"b.ogg", ogg_tone({.seconds = 3.2})},
+        {"play.ogg", {0}},
+        {"thisislevle.ogg", good},
+        {"thisislevel.ogg", {}}},
+       "not written, since the game could not play it: 1 recording it needs "
+       "is missing and 1 cannot be played",
+       {"play.ogg: an empty file (0 bytes), not a recording: record play.ogg "
+        "again",
+        "thisislevel.ogg: missing, saying \"This is level\". The first words",
+        "exit.ogg: warning: 3 channels: the game plays in stereo, so make it "
+        "mono or stereo (sox exit.ogg -c 1 new.ogg)",
+        "b.ogg: warning: lasts 3.2 s, longer than the 3 s it may last: cut it "
+        "or record it shorter"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,35 +159,49 @@ TEST(SoundpackPack, ReadsBackWhatItWroteAndRefusesAPackTheGameCannotPlay) {
     fs::create_directories(sounds);
     for (std::string_view name : needed_recordings()) {
       testing::write_file((sounds / (std::string(name) + ".ogg")).string(),
-                          good);
+                          name == "menumusic" ? music : good);
     }
     for (const auto& [file, bytes] : c.changes) {
       if (bytes.empty()) {
         fs::remove(sounds / file);
+      } else if (bytes == std::vector<std::uint8_t>{0}) {
+        testing::write_file((sounds / file).string(), {});
       } else {
         testing::write_file((sounds / file).string(), bytes);
       }
     }
+    // A pack that worked before, which only a pack that works replaces.
     const std::string archive = dir.path() + "/sounds.dat";
+    const std::vector<std::uint8_t> before = {'o', 'l', 'd'};
+    testing::write_file(archive, before);
+    testing::write_file(archive + ".new", before);  // the player's own too
     std::ostringstream warnings;
     if (c.error.empty()) {
-      EXPECT_EQ(pack(sounds, archive, warnings),
+      EXPECT_EQ(pack(sounds, archive, warnings, shipped()),
                 needed_recordings().size() + 1);
       EXPECT_EQ(warnings.str(), "");
+      EXPECT_EQ(Archive::open(archive)->names().size(),
+                needed_recordings().size() + 1);
+      EXPECT_EQ(testing::read_file(archive + ".new"), before);
+      EXPECT_FALSE(fs::exists(archive + ".new1"));
       continue;
     }
-    EXPECT_EQ(testing::error_of([&] { pack(sounds, archive, warnings); }),
-              archive + ": " + c.error);
+    EXPECT_EQ(
+        testing::error_of([&] { pack(sounds, archive, warnings, shipped()); }),
+        archive + ": " + c.error + "; the archive there is left as it was");
     Lines faults;
+    const std::string folder = sounds.string() + "/";
     for (const std::string& line : lines_of(warnings.str())) {
-      if (line.starts_with(archive + ": "))
-        faults.push_back(line.substr(archive.size() + 2));
+      if (line.starts_with(folder) && line.find(": skipped: ") == line.npos)
+        faults.push_back(line.substr(folder.size()));
     }
     ASSERT_EQ(faults.size(), c.faults.size()) << warnings.str();
     for (std::size_t i = 0; i < faults.size(); ++i) {
       EXPECT_TRUE(faults[i].starts_with(c.faults[i])) << faults[i];
     }
-    EXPECT_TRUE(fs::exists(archive));  // left for check to say more
+    EXPECT_EQ(testing::read_file(archive), before);
+    EXPECT_EQ(testing::read_file(archive + ".new"), before);
+    EXPECT_FALSE(fs::exists(archive + ".new1"));
   }
 }
 
@@ -181,11 +228,21 @@ TEST(SoundpackUnpack, GivesBackThePackedFilesAndWritesNothingElse) {
                  ": entry ../evil.dat: skipped: not a recording the game plays",
              archive +
                  ": entry Play.dat: skipped: not a recording the game plays"}));
-  // A second unpack into the same folder would write over the first.
-  EXPECT_EQ(testing::error_of([&] { unpack(archive, folder, warnings); }),
-            (folder / "45.ogg").string() +
-                ": already exists; unpack writes no file over another");
-  EXPECT_EQ(testing::read_file((folder / "45.ogg").string()), other);
+  // Into a folder where one is in the way, nothing is written: every
+  // clash is named, then how many and how to go on.
+  fs::remove(folder / "enter.ogg");
+  const std::vector<std::uint8_t> mine = {'m', 'i', 'n', 'e'};
+  testing::write_file((folder / "45.ogg").string(), mine);
+  std::ostringstream clashes;
+  EXPECT_EQ(testing::error_of([&] { unpack(archive, folder, clashes); }),
+            folder.string() +
+                ": 1 of the 2 recordings is already there, so none was "
+                "written: unpack writes no file over another; unpack into a "
+                "new folder, or move those away");
+  EXPECT_THAT(clashes.str(),
+              HasSubstr((folder / "45.ogg").string() + ": already there\n"));
+  EXPECT_EQ(testing::read_file((folder / "45.ogg").string()), mine);
+  EXPECT_FALSE(fs::exists(folder / "enter.ogg"));
 }
 
 // Runs the built tool with `args`; its status and what it wrote on both
@@ -207,6 +264,8 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
   testing::write_file(dir.path() + "/es.tsv",
                       {'p', 'l', 'a', 'y', '\t', 's', 'p', 'e', 'e', 'c', 'h',
                        '\t', 'J', 'u', 'g', 'a', 'r', '\n'});
+  testing::write_file(dir.path() + "/spaces.tsv",
+                      {'#', '\n', 'p', 'l', 'a', 'y', ' ', ' ', 'J', '\n'});
   write_pack(dir.path() + "/enter.dat",
              {{"enter", ogg_tone({.seconds = 0.1})}});
   fs::create_directories(dir.path() + "/one");
@@ -227,18 +286,32 @@ TEST(SoundpackTool, EndsEveryFailureWithOneLineAndItsStatus) {
       {"--help extra", 2, "^usage: ", 7},
       // Asked for, the help is the answer, on standard output.
       {"--help 2>/dev/null", 0,
-       "^usage: soundpack list \\[TABLE\\]\n(.*\n)*  pack FOLDER ARCHIVE\n "
-       "+pack the recordings FOLDER/\\*.ogg into ARCHIVE, then\n",
-       28},
+       "^usage: soundpack list \\[TABLE\\]\n(.*\n)*  pack FOLDER ARCHIVE "
+       "\\[TABLE\\]\n +pack the recordings FOLDER/\\*.ogg into ARCHIVE, then\n",
+       30},
       {"-h >/dev/null", 0, "^$", 0},
       {"pack " + dir.path() + "/nowhere " + dir.path() + "/x.dat", 1,
        "^soundpack: .*/nowhere: No such file or directory\n$", 1},
+      {"pack " + dir.path() + "/one " + dir.path() + "/nowhere/x.dat", 1,
+       "^soundpack: .*/nowhere/x.dat: cannot create the archive: No such file "
+       "or directory\n$",
+       1},
       // A line for each recording missing, then why it failed.
       {"pack " + dir.path() + "/one " + dir.path() + "/one.dat", 1,
-       "^.*/one.dat: menumusic.ogg: missing\\. (.*\n)*soundpack: .*/one.dat: "
-       "written, but the "
-       "game cannot play it: 100 recordings it needs are missing\n$",
+       "^.*/one/menumusic.ogg: missing\\. (.*\n)*soundpack: .*/one.dat: "
+       "not written, since the game could not play it: 100 recordings it "
+       "needs are missing\n$",
        needed_recordings().size()},
+      // A folder is checked as pack would pack it, and nothing written.
+      {"check " + dir.path() + "/one " + dir.path() + "/es.tsv", 1,
+       "/one: play.ogg: missing, saying \"Jugar\"\\. .*\n(.*\n)*.*/one: 100 "
+       "faults, 0 warnings\n$",
+       needed_recordings().size()},
+      {"list " + dir.path() + "/spaces.tsv", 1,
+       "^soundpack: .*/spaces.tsv: line 2: its columns are not separated by "
+       "tabs \\(spaces, perhaps\\): a row is a recording's name, its kind "
+       "\\(speech or mix\\) and its words, separated by one tab each\n$",
+       1},
       {"check " + testing::fixture_path("tone.ogg"), 1,
        "^soundpack: .*tone.ogg: cannot open the sound archive", 1},
       {"check " + dir.path() + "/none.dat", 1, "^soundpack: .*none.dat: ", 1},

@@ -25,23 +25,17 @@ def expected_recordings(game, table):
     return game.needed() | (optional & set(table.names("speech")))
 
 
-def tool_warnings(soundpack, sounds, tmp):
+def tool_warnings(soundpack, sounds):
     """What the sound-pack tool warns of in the recordings of `sounds`, as
     (file, what) pairs.  The rules for one recording that every pack is held
     to (sample rate, channels, loudness against the pack's own, leading
     silence) live in the tool, which pack makers run too; the project's pack
     is held to them with no warning let pass."""
-    archive = os.path.join(tmp, "tool.dat")
-    # The files it skips are the checker's own "unexpected" faults.
-    packed = subprocess.run([soundpack, "pack", sounds, archive],
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    # 1 with the archive written: the game could not play it (a recording
-    # missing or undecodable), which this checker names on its own.
-    if packed.returncode != 0 and not (packed.returncode == 1 and os.path.exists(archive)):
-        raise OSError(packed.stderr.decode().strip() or "pack failed")
-    r = subprocess.run([soundpack, "check", "--tsv", archive],
-                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                       env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+    # A folder is checked as the archive pack would make of it.  The files
+    # it passes over are the checker's own "unexpected" faults, and 1 (the
+    # game could not play it: a recording missing or undecodable) too.
+    r = subprocess.run([soundpack, "check", "--tsv", sounds],
+                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if r.returncode not in (0, 1):
         raise OSError(r.stderr.decode().strip() or "check failed")
     rows = [line.split("\t") for line in r.stdout.decode().splitlines()
@@ -102,7 +96,7 @@ class Checker:
                 return
             if present:
                 try:
-                    for what, msg in tool_warnings(self.soundpack, sounds, tmp):
+                    for what, msg in tool_warnings(self.soundpack, sounds):
                         self.fault(what, msg)
                 except OSError as e:
                     self.fault("soundpack", "cannot check %s: %s" % (sounds, e))

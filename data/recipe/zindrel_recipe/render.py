@@ -4,10 +4,15 @@ Speech comes from the table's voice, trimmed, faded, high-passed, resampled
 and matched to the game's speech loudness; the effects, the music and the
 countdown are synthesized.  Nothing is random, so two runs give
 byte-identical files.  Files already in the output folder that the recipe
-does not make are left as they are, and named.
+does not make are left as they are, and named; so are the ones it makes
+that it finds there different from what it makes (a recording of the
+player's own), unless it is told to replace them.
 """
 import argparse
+import filecmp
 import os
+import shutil
+import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
@@ -34,15 +39,30 @@ def voice(speaker, words, tmp, tag):
 
 
 class Writer:
-    def __init__(self, outdir, tmp):
+    """Writes each file made into outdir; one already there that differs
+    from it is kept, and named in `kept`, unless `replace`."""
+
+    def __init__(self, outdir, tmp, replace=False):
         self.outdir = outdir
         self.tmp = tmp
+        self.replace = replace
         self.written = []
+        self.kept = []
 
     def ogg(self, rel, x, quality):
         if peak(x) > 0.99:
             raise RenderError("%s would clip (peak %.3f)" % (rel, peak(x)))
-        audio_tools.encode_ogg(os.path.join(self.outdir, rel), x, quality, self.tmp)
+        # Made in a folder of its own under its own name, which the
+        # encoding's serial number comes from.
+        made = os.path.join(self.tmp, "made", rel)
+        os.makedirs(os.path.dirname(made), exist_ok=True)
+        audio_tools.encode_ogg(made, x, quality, self.tmp)
+        target = os.path.join(self.outdir, rel)
+        if (os.path.lexists(target) and not self.replace
+                and not (os.path.isfile(target) and filecmp.cmp(made, target, shallow=False))):
+            self.kept.append(rel)
+            return
+        shutil.move(made, target)
         self.written.append(rel)
 
     def sound(self, name, x, quality=SPEECH_QUALITY):
@@ -59,9 +79,11 @@ def countdown_seconds(game):
     return max(firsts)
 
 
-def render(table, game, outdir, voice_pack=False):
+def render(table, game, outdir, voice_pack=False, replace=False):
     """Write every recording of `table` into outdir/sounds, and the countdown
-    track unless `voice_pack`; -> the files written, relative to outdir."""
+    track unless `voice_pack`; a file there that differs from what it makes
+    is kept unless `replace`.  -> the Writer, with the files written and
+    kept, relative to outdir."""
     speaker = table.voice()
     missing = audio_tools.missing(speaker.tools() + ["oggenc"])
     if missing:
@@ -74,10 +96,17 @@ def render(table, game, outdir, voice_pack=False):
     if set(table.names("mix")) != mixed:
         raise RenderError("%s must word the voices of %s as kind 'mix'"
                           % (table.path, ", ".join(sorted(mixed))))
+    unworded = [name for name in game.named("speech")
+                if name in game.needed() and name not in table.names("speech")]
+    if unworded:
+        raise RenderError("%s has no row for %s, which the game needs: add a row "
+                          "'NAME<tab>speech<tab>WORDS' for each (soundpack list says "
+                          "what each is for)" % (table.path, ", ".join(unworded)))
     longest = countdown_seconds(game)
     os.makedirs(os.path.join(outdir, "sounds"), exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="zindrel-sounds-") as tmp:
-        w = Writer(outdir, tmp)
+        speaker.try_speaking(tmp)
+        w = Writer(outdir, tmp, replace)
         voices = {}
 
         def one(row):
@@ -101,13 +130,13 @@ def render(table, game, outdir, voice_pack=False):
         w.sound("intro", music.make_intro(loop, voices["intro"]), MUSIC_QUALITY)
         if not voice_pack:
             w.ogg(game.facts["countdown"], music.make_countdown(longest), SPEECH_QUALITY)
-    return w.written
+    return w
 
 
-def others(outdir, written):
-    """The recordings in outdir/sounds that the recipe did not make."""
+def others(outdir, made_here):
+    """The recordings in outdir/sounds that the recipe does not make."""
     sounds = os.path.join(outdir, "sounds")
-    made = {os.path.basename(rel) for rel in written}
+    made = {os.path.basename(rel) for rel in made_here}
     return sorted(f for f in os.listdir(sounds) if f.endswith(".ogg") and f not in made)
 
 
@@ -122,22 +151,34 @@ def main(argv):
     ap.add_argument("--soundpack", default=rules.DEFAULT_SOUNDPACK,
                     help="the built sound-pack tool, which tells the game's rules "
                     "(default: %(default)s)")
+    ap.add_argument("--replace", action="store_true",
+                    help="write over files in OUTDIR that differ from what it makes, "
+                    "such as recordings of your own (by default they are kept)")
     ap.add_argument("outdir", nargs="?", default=os.path.join(RECIPE, ".."),
                     help="folder to write sounds/ and the countdown track into "
                     "(default: the data folder)")
     args = ap.parse_args(argv)
     outdir = os.path.abspath(args.outdir)
     try:
-        written = render(read_table(args.table), rules.ask(args.soundpack), outdir,
-                         args.voice_pack)
+        w = render(read_table(args.table), rules.ask(args.soundpack), outdir,
+                   args.voice_pack, args.replace)
     except (OSError, TableError, RenderError) as e:
         print("make-sounds: %s" % e, file=sys.stderr)
         return 1
+    except subprocess.CalledProcessError as e:
+        print("make-sounds: %s failed (exit status %d)" % (e.cmd[0], e.returncode),
+              file=sys.stderr)
+        return 1
+    written = w.written
     sounds = [rel for rel in written if rel.startswith("sounds" + os.sep)]
     rest = [rel for rel in written if rel not in sounds]
     print("make-sounds: wrote %d recordings to %s%s"
           % (len(sounds), os.path.join(outdir, "sounds"), "".join(" and " + rel for rel in rest)))
-    kept = others(outdir, written)
+    if w.kept:
+        print("make-sounds: kept %d file(s) already there that differ from what it makes, "
+              "such as recordings of your own: %s (--replace writes over them)"
+              % (len(w.kept), ", ".join(sorted(os.path.basename(rel) for rel in w.kept))))
+    kept = others(outdir, written + w.kept)
     if kept:
         print("make-sounds: left alone %d recording(s) it does not make: %s"
               % (len(kept), ", ".join(kept)))

@@ -35,7 +35,10 @@ class Voice:
 
     def __init__(self, settings, where="table"):
         s = settings
+        self.where = where
         self.engine = s["engine"]
+        self.language = s["language"]
+        self.voice = s["voice"]
         try:
             self.rate = float(s["rate"])
             self.highpass = float(s["highpass"])
@@ -84,16 +87,33 @@ class Voice:
     def describe(self):
         return " ".join(self.command)
 
-    def render(self, words, wav):
-        """Write the engine's own output for `words` to the WAV file `wav`."""
+    def render(self, words, wav, quiet=False):
+        """Write the engine's own output for `words` to the WAV file `wav`;
+        `quiet` keeps what the engine says on its standard error, for the
+        error."""
+        err = subprocess.PIPE if quiet else None
         if self.engine == "flite":
-            subprocess.run(self.command + ["-t", words, "-o", wav], check=True)
+            subprocess.run(self.command + ["-t", words, "-o", wav], check=True, stderr=err)
         elif self.engine == "festival":
             subprocess.run(self.command + ["-o", wav], input=words.encode("utf-8"), check=True,
-                           stdout=subprocess.DEVNULL)
+                           stdout=subprocess.DEVNULL, stderr=err)
         else:
             subprocess.run(self.command + ["--stdin", "-w", wav],
-                           input=words.encode("utf-8"), check=True)
+                           input=words.encode("utf-8"), check=True, stderr=err)
+
+    def try_speaking(self, tmp):
+        """Refuse, in one line, settings the engine cannot speak with (a
+        language or voice it does not have), before anything is rendered."""
+        wav = os.path.join(tmp, "try.wav")
+        try:
+            self.render("one", wav, quiet=True)
+        except subprocess.CalledProcessError as e:
+            said = (e.stderr or b"").decode(errors="replace").strip().splitlines()
+            raise TableError("%s: %s cannot speak with language %r%s%s" % (
+                self.where, self.engine, self.language,
+                " and voice %r" % self.voice if self.voice else "",
+                " (it says: %s)" % said[0] if said else ""))
+        os.remove(wav)
 
     def speak(self, words, tmp, tag):
         """Render `words`, then apply the effects, the high-pass and resampling

@@ -54,6 +54,8 @@ def read_table(path):
                 continue
             cols = line.split("\t")
             if len(cols) not in (3, 4) or not all(c.strip() for c in cols):
+                if len(cols) == 1 and " " in line:
+                    at += ": its columns are separated by spaces, not tabs"
                 raise TableError("%s: a row needs three tab-separated columns: name, kind, words "
                                  "(and, if the words are spelled for the voice, "
                                  "a fourth: the words as heard)" % at)

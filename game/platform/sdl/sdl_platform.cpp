@@ -16,6 +16,7 @@
 #include "game/core/error.h"
 #include "game/core/regular_file.h"
 #include "game/platform/opener/opener.h"
+#include "game/platform/sdl/display_hints.h"
 
 namespace zindrel {
 namespace {
@@ -56,6 +57,7 @@ SdlPlatform::~SdlPlatform() {
 }
 
 void SdlPlatform::start_video() {
+  HeldErrors drivers_lines;  // passed on once a driver serves
   // Docks and window switchers name the window by its class, which would
   // otherwise be the program's file name, "run". A class set by the player
   // stands.
@@ -75,11 +77,10 @@ void SdlPlatform::start_video() {
   if (keyless(driver) && !keyless_asked_for()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The player needs the way out, not which of SDL's drivers was left.
-    throw Error(
-        "cannot open the window, which takes the game's keys: no "
-        "display to show it on; start Zindrel from a desktop session "
-        "(or set DISPLAY)");
+    throw Error("cannot open the window, which takes the game's keys: " +
+                no_display_reason());
   }
+  drivers_lines.pass_on();
   watch_signals();
 }
 

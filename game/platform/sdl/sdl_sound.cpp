@@ -4,6 +4,7 @@
 
 #include "game/core/error.h"
 #include "game/core/regular_file.h"
+#include "game/platform/sdl/display_hints.h"
 #include "game/platform/sdl/sdl_platform.h"
 
 namespace zindrel {
@@ -17,7 +18,16 @@ constexpr std::uint64_t kMaxMusicBytes = 16u << 20;
 
 void SdlPlatform::open_audio(const AudioFormat& f) {
   mixer_.use(f, wake_on_channel_end());
-  keeper_.open();
+  try {
+    keeper_.open();
+  } catch (const Error& e) {
+    // The window would fail next: one line says both.
+    if (!no_display_named()) throw;
+    throw Error(std::string(e.what()) +
+                "; nor is there a display for the window (neither DISPLAY nor "
+                "WAYLAND_DISPLAY is set): start Zindrel from a desktop "
+                "session");
+  }
 }
 
 void SdlPlatform::check_decodes(std::span<const std::uint8_t> data) {

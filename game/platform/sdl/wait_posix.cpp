@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <array>
@@ -80,6 +81,17 @@ bool chained[kStopSignals.size()] = {};
 
 std::size_t slot(int sig) { return sig == SIGINT ? 0 : 1; }
 
+// The launcher starts the game with the stop signals held, so that one sent
+// before the game listens waits for it: let in once it listens, it is
+// answered as a close request. Held again once the video stops, when the
+// game is ending anyway: a late one then changes nothing.
+void let_in_stop_signals(bool in) {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kStopSignals) sigaddset(&set, sig);
+  pthread_sigmask(in ? SIG_UNBLOCK : SIG_BLOCK, &set, nullptr);
+}
+
 extern "C" void on_stop_signal(int sig) {
   const struct sigaction& sdl = sdl_handler[slot(sig)];
   sdl.sa_handler(sig);
@@ -124,6 +136,7 @@ void SdlPlatform::watch_signals() {
     ours.sa_flags = SA_RESTART;
     chained[i] = sigaction(sig, &ours, nullptr) == 0;
   }
+  let_in_stop_signals(true);
 }
 
 void SdlPlatform::find_window_events() {
@@ -147,6 +160,7 @@ void SdlPlatform::unwatch_video() {
     if (chained[i]) sigaction(sig, &sdl_handler[i], nullptr);
     chained[i] = false;
   }
+  let_in_stop_signals(false);
 }
 
 bool SdlPlatform::block(double deadline, int channel, bool only_quit) {
