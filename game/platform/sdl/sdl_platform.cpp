@@ -42,6 +42,47 @@ bool keyless_asked_for() {
   return false;
 }
 
+// The window is never drawn in, yet SDL 1.2 on SDL 2 gives every window a
+// renderer, and SDL 2 picks OpenGL first: without a GPU driver that is
+// Mesa's software one, 75 MB, a thread a core and 70 ms of every start.
+// SDL 2's software renderer needs none where the video driver has a
+// framebuffer of its own, as X's has. Both settings are needed: the
+// software renderer alone still reaches OpenGL through a texture standing
+// in for the framebuffer, and the framebuffer's setting alone leaves OpenGL
+// SDL 2's first choice. Wayland's driver has no framebuffer, and SDL 2 falls
+// back to OpenGL there. A player's own settings stand.
+void draw_without_opengl() {
+  set_default_env("SDL_RENDER_DRIVER", "software");
+  set_default_env("SDL_FRAMEBUFFER_ACCELERATION", "0");
+}
+
+// X's input method reads the locale's whole compose table as SDL starts, a
+// third of what X adds to the start, to compose text, which the game never
+// takes: it reads keys, and SDL passes on those a table would hold back. An
+// empty table serves while SDL starts; what the game opens later gets the
+// player's own.
+class NoComposeTable {
+ public:
+  NoComposeTable() {
+#ifndef _WIN32
+    if (std::getenv("XCOMPOSEFILE") == nullptr) {
+      setenv("XCOMPOSEFILE", "/dev/null", 0);
+      set_ = true;
+    }
+#endif
+  }
+  ~NoComposeTable() {
+#ifndef _WIN32
+    if (set_) unsetenv("XCOMPOSEFILE");
+#endif
+  }
+  NoComposeTable(const NoComposeTable&) = delete;
+  NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+ private:
+  bool set_ = false;
+};
+
 }  // namespace
 
 SdlPlatform::SdlPlatform()
@@ -63,6 +104,8 @@ void SdlPlatform::start_video() {
   // stands.
   set_default_env("SDL_VIDEO_X11_WMCLASS", "zindrel");
   set_default_env("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel");
+  draw_without_opengl();
+  const NoComposeTable while_starting;
   // No SDL_INIT_TIMER: the game keeps its own time, and SDL 1.2's timers
   // on Windows wake a thread of theirs a hundred times a second.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
