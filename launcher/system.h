@@ -27,6 +27,9 @@ fs::path own_folder();
 // named. And how --help names that folder.
 std::optional<fs::path> player_voices();
 extern const char* const kPlayerVoicesHelp;
+// How --help names the environment variable ZINDREL_VOICE, as the system's
+// shell writes its value.
+extern const char* const kVoiceVariableHelp;
 
 // The player's folder for what the launcher keeps between starts and may
 // lose ($XDG_CACHE_HOME/zindrel or ~/.cache/zindrel; on Windows
@@ -46,6 +49,13 @@ std::optional<std::string> file_stamp(const fs::path& file);
 // Windows program without a console of its own), sends them to the console
 // it was started from, if any, so that --help and errors are seen there.
 void connect_output();
+
+// Gives the player what an option asks for (--help, --version,
+// --list-voices): on standard output, and, where that goes nowhere (a
+// Windows program started from a shortcut, with no console to write to),
+// in a dialog that the player closes. Never a dialog when the output goes
+// to a console, a pipe or a file.
+void tell(const std::string& text);
 
 // Tells the player of an error that ends the program: one line on standard
 // error, "zindrel: " and `message`, and where nobody may read that line

@@ -63,7 +63,11 @@ const char* const kPlayerVoicesHelp =
     "$XDG_DATA_HOME/zindrel/voices/NAME (or, without\n"
     "                  XDG_DATA_HOME, ~/.local/share/zindrel/voices/NAME)";
 
+const char* const kVoiceVariableHelp = "$ZINDREL_VOICE";
+
 void connect_output() {}  // they go where the shell sent them
+
+void tell(const std::string& text) { std::fputs(text.c_str(), stdout); }
 
 void report_fatal(const std::string& message) {
   std::fprintf(stderr, "zindrel: %s\n", message.c_str());

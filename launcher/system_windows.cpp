@@ -12,6 +12,10 @@
 namespace zindrel::launcher {
 namespace {
 
+// True once connect_output has found that standard output reaches a
+// console, a pipe or a file.
+bool output_reaches = false;
+
 // True when standard error goes to a pipe or a file, that is, to a program
 // or a log that someone reads; a console or nothing at all is the player's.
 bool error_is_read() {
@@ -84,6 +88,7 @@ std::optional<fs::path> below(const char* name, const wchar_t* folder_name) {
 std::optional<fs::path> player_voices() { return below("APPDATA", L"voices"); }
 
 const char* const kPlayerVoicesHelp = "%APPDATA%\\Zindrel\\voices\\NAME";
+const char* const kVoiceVariableHelp = "%ZINDREL_VOICE%";
 
 std::optional<fs::path> player_cache() {
   return below("LOCALAPPDATA", L"cache");
@@ -108,10 +113,21 @@ void connect_output() {
            GetFileType(handle) == FILE_TYPE_UNKNOWN;
   };
   const bool out = nowhere(STD_OUTPUT_HANDLE), err = nowhere(STD_ERROR_HANDLE);
+  output_reaches = !out;
   if (!(out || err) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  output_reaches = true;
   if (out) (void)!std::freopen("CONOUT$", "w", stdout);
   if (err) (void)!std::freopen("CONOUT$", "w", stderr);
   SetConsoleOutputCP(CP_UTF8);  // the launcher writes UTF-8
+}
+
+void tell(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  std::fflush(stdout);
+  if (output_reaches) return;
+  // Started from a shortcut: a dialog, which screen readers read out.
+  MessageBoxW(nullptr, shown(text).c_str(), L"Zindrel",
+              MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
 }
 
 void report_fatal(const std::string& message) {

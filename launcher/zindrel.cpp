@@ -1,7 +1,7 @@
 // zindrel.cpp: the installed launcher. It chooses the voice pack, then
 // starts the game in a folder that holds the pack's files.
 //
-//   zindrel [--voice NAME]    play, in the voice NAME (or $ZINDREL_VOICE)
+//   zindrel [--voice NAME]    play, in the voice NAME (or ZINDREL_VOICE's)
 //   zindrel --list-voices     the voices, where they are, and which cannot
 //                             be played
 //   zindrel --help | --version
@@ -41,9 +41,10 @@ std::string usage() {
          ",\n"
          "                  then among the installed voices; \"default\" is "
          "the\n"
-         "                  installed voice. Without --voice, $ZINDREL_VOICE "
-         "names\n"
-         "                  the voice, if set.\n"
+         "                  installed voice. Without --voice, " +
+         kVoiceVariableHelp +
+         "\n"
+         "                  names the voice, if set.\n"
          "  --list-voices   print the voices, each with its folder, and why "
          "any\n"
          "                  of them cannot be chosen or played\n"
@@ -63,10 +64,10 @@ Options read_options(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(usage().c_str(), stdout);
+      tell(usage());
       std::exit(0);
     } else if (arg == "--version") {
-      std::printf("zindrel %s\n", kVersion);
+      tell(std::string("zindrel ") + kVersion + "\n");
       std::exit(0);
     } else if (arg == "--list-voices") {
       options.list = true;
@@ -77,8 +78,7 @@ Options read_options(const std::vector<std::string>& args) {
     } else {
       const char* why =
           arg == "--voice" ? "needs a voice name: " : "unknown option: ";
-      std::fprintf(stderr, "zindrel: %s%s (see zindrel --help)\n", why,
-                   arg.c_str());
+      report_fatal(why + arg + " (see zindrel --help)");
       std::exit(2);
     }
   }
@@ -96,12 +96,12 @@ int launch(const Options& options) {
 
   if (options.list) {
     // Tab-separated, for scripts too: name, folder, and why not, if not.
-    std::printf("%s\t%s\n", std::string(kDefaultVoice).c_str(),
-                utf8(data).c_str());
+    std::string list = std::string(kDefaultVoice) + "\t" + utf8(data) + "\n";
     for (const Voice& v : list_voices(folders)) {
-      std::printf("%s\t%s%s%s\n", v.name.c_str(), utf8(v.folder).c_str(),
-                  v.fault.empty() ? "" : "\t", v.fault.c_str());
+      list += v.name + "\t" + utf8(v.folder) + (v.fault.empty() ? "" : "\t") +
+              v.fault + "\n";
     }
+    tell(list);
     return 0;
   }
 

@@ -1,13 +1,17 @@
 ; The Windows installer of Zindrel. scripts/windows builds it with
-;   makensis -DVERSION=1.0.0 -DSOURCE=folder -DFILES=files.nsh -DOUTFILE=setup.exe
+;   makensis -DVERSION=1.0.0 -DSOURCE=folder -DFILES=files.nsh \
+;     -DVOICES=voices.nsh -DICON=zindrel.ico -DOUTFILE=setup.exe
 ; SOURCE is the game's folder as the zip holds it; FILES lists every file in
 ; it, so that the uninstaller removes those and never the rest of a folder
-; the player chose.
+; the player chose. VOICES defines the macros VoiceShortcuts and
+; UnVoiceShortcuts, which make and remove a Start-menu shortcut for each
+; voice in the folder.
 ;
 ; It installs for the player alone (no administrator prompt, whose secure
 ; desktop some screen readers cannot read), into
 ; %LOCALAPPDATA%\Programs\Zindrel unless told otherwise, with a Start-menu
-; shortcut and an entry in the system's list of programs. Silent install:
+; shortcut (and one for each voice) and an entry in the system's list of
+; programs. Silent install:
 ;   zindrel-VERSION-setup.exe /S /D=C:\Games\Zindrel
 ; A 64-bit installer, like the game: it runs wherever the game can.
 Target amd64-unicode
@@ -16,6 +20,8 @@ RequestExecutionLevel user
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
+!include "FileFunc.nsh"
+!include "${VOICES}"
 
 !define NAME "Zindrel"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
@@ -30,11 +36,13 @@ VIAddVersionKey "ProductName" "${NAME}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "${NAME} installer"
-VIAddVersionKey "LegalCopyright" "MIT licence"
+VIAddVersionKey "LegalCopyright" "Copyright The Zindrel developers. MIT licence."
 
 ; Standard dialogs only, which screen readers know: the folder, the
 ; progress, and a last page that can start the game.
 !define MUI_ABORTWARNING
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\zindrel.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Play ${NAME} now"
 !insertmacro MUI_PAGE_DIRECTORY
@@ -51,6 +59,7 @@ Section "Zindrel"
 
   CreateShortcut "$SMPROGRAMS\${NAME}.lnk" "$INSTDIR\zindrel.exe" "" \
     "$INSTDIR\zindrel.exe" 0 SW_SHOWNORMAL "" "Play ${NAME}, a memory game played by ear"
+  !insertmacro VoiceShortcuts
 
   WriteRegStr HKCU "Software\${NAME}" "InstallFolder" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
@@ -60,6 +69,9 @@ Section "Zindrel"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\zindrel.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; The size the list of programs shows, in KiB, of what was installed.
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
@@ -70,6 +82,7 @@ Section "Uninstall"
   ; Only folders left empty go: the player's own files stay.
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${NAME}.lnk"
+  !insertmacro UnVoiceShortcuts
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   DeleteRegKey HKCU "Software\${NAME}"
 SectionEnd

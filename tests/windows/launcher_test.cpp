@@ -10,7 +10,9 @@
 #include <tlhelp32.h>
 
 #include <filesystem>
+#include <optional>
 
+#include "game/core/text_windows.h"
 #include "launcher/system.h"
 #include "tests/windows/run_program.h"
 
@@ -89,12 +91,28 @@ TEST(WindowsLauncher, AVoiceThatCannotBePlayedEndsItWithOneLine) {
   }
 }
 
-// SDL's window, of the process `pid`, once it is open.
-HWND game_window(DWORD pid) {
+// The exit status of `process` once it has ended, which it is given 20 s
+// to do; nothing if it had to be ended. Closes the handle.
+std::optional<DWORD> end_of(HANDLE process) {
+  std::optional<DWORD> status;
+  if (WaitForSingleObject(process, 20000) == WAIT_OBJECT_0) {
+    DWORD code = 1;
+    GetExitCodeProcess(process, &code);
+    status = code;
+  } else {
+    TerminateProcess(process, 1);
+  }
+  CloseHandle(process);
+  return status;
+}
+
+// A window of the process `pid` of the class `class_name`, or null.
+HWND window_of(DWORD pid, const wchar_t* class_name) {
   struct Search {
     DWORD pid;
+    const wchar_t* name;
     HWND found = nullptr;
-  } search{pid};
+  } search{pid, class_name};
   EnumWindows(
       [](HWND window, LPARAM param) -> BOOL {
         auto* s = reinterpret_cast<Search*>(param);
@@ -102,13 +120,63 @@ HWND game_window(DWORD pid) {
         GetWindowThreadProcessId(window, &owner);
         wchar_t name[32] = L"";
         GetClassNameW(window, name, 32);
-        if (owner != s->pid || std::wstring(name) != L"SDL_app") return TRUE;
+        if (owner != s->pid || std::wstring(name) != s->name) return TRUE;
         s->found = window;
         return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
+
+// Started as a shortcut starts it, with no console and no standard
+// handles (the test has no console of its own for it to attach to), the
+// launcher answers each option in a dialog, which it waits on, and ends
+// with 0 once the player closes it.
+TEST(WindowsLauncher, FromAShortcutTheOptionsAnswerInADialog) {
+  const Installed game;
+  SetEnvironmentVariableW(L"APPDATA", game.appdata.c_str());
+  const fs::path program = game.folder / "zindrel.exe";
+  const struct {
+    const wchar_t* option;
+    std::string says;
+  } cases[] = {
+      {L"--version", "zindrel "},
+      {L"--help", "Without --voice, %ZINDREL_VOICE%\n"},
+      {L"--list-voices", "mine\t" + utf8(game.mine) + "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(utf8(c.option));
+    std::wstring command = L"\"" + program.wstring() + L"\" " + c.option;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION launcher{};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr,
+                               nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                               nullptr, &startup, &launcher));
+    CloseHandle(launcher.hThread);
+    // The dialog is looked for until it is shown, its message in place in
+    // the message's own control (as every message box has it).
+    HWND dialog = nullptr;
+    std::wstring text;
+    for (int tries = 0; text.empty() && tries < 300; ++tries) {
+      if (WaitForSingleObject(launcher.hProcess, 100) == WAIT_OBJECT_0) break;
+      dialog = window_of(launcher.dwProcessId, L"#32770");
+      if (dialog == nullptr || !IsWindowVisible(dialog)) continue;
+      text.resize(4096);
+      text.resize(static_cast<std::size_t>(GetDlgItemTextW(
+          dialog, 0xFFFF, text.data(), static_cast<int>(text.size()))));
+    }
+    if (dialog != nullptr) PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    const std::optional<DWORD> status = end_of(launcher.hProcess);
+    ASSERT_NE(dialog, nullptr) << "no dialog";
+    EXPECT_NE(zindrel::narrow(text).find(c.says), std::string::npos)
+        << zindrel::narrow(text);
+    EXPECT_EQ(status, 0u);
+  }
+}
+
+// SDL's window, of the process `pid`, once it is open.
+HWND game_window(DWORD pid) { return window_of(pid, L"SDL_app"); }
 
 // The game's process among the launcher's children, once it is started.
 DWORD child_of(DWORD parent) {
@@ -155,15 +223,9 @@ TEST(WindowsLauncher, PlaysAPackMissingFilesFromAPrivateFolderRemovedAtTheEnd) {
               fs::file_size(game.folder / "readme.txt"));
     PostMessageW(window, WM_CLOSE, 0, 0);
   }
-  const bool ended =
-      WaitForSingleObject(launcher.hProcess, 20000) == WAIT_OBJECT_0;
-  if (!ended) TerminateProcess(launcher.hProcess, 1);
-  DWORD status = 1;
-  GetExitCodeProcess(launcher.hProcess, &status);
-  CloseHandle(launcher.hProcess);
+  const std::optional<DWORD> status = end_of(launcher.hProcess);
   SetEnvironmentVariableW(L"SDL_VIDEODRIVER", L"dummy");
   ASSERT_NE(window, nullptr) << "the game's window never opened";
-  EXPECT_TRUE(ended);
   EXPECT_EQ(status, 0u);
   EXPECT_FALSE(fs::exists(folder));
 }

@@ -1,6 +1,8 @@
 // Names crossing between the game's UTF-8 and Windows' UTF-16: every
 // character survives the round trip, and bytes that are not text are
 // refused, never replaced by some other character.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include "game/core/text_windows.h"
@@ -60,6 +62,18 @@ TEST(WindowsText, WhatIsNotTextIsRefused) {
     EXPECT_EQ(testing::error_of([&] { narrow(u); }),
               "not valid text: half a surrogate pair");
   }
+}
+
+// The programs' manifest sets the code page of the narrow calls, through
+// which SDL names its window and the libraries open files, to UTF-8: the
+// game's own text reaches them unchanged. The tests carry the same manifest.
+TEST(WindowsText, TheNarrowCallsTakeUtf8) {
+  EXPECT_EQ(GetACP(), UINT{CP_UTF8});
+  const char name[] = "Stimmen f\xC3\xBCr \xE6\x97\xA5";
+  wchar_t got[32] = {};
+  ASSERT_GT(
+      MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, name, -1, got, 32), 0);
+  EXPECT_EQ(std::wstring(got), L"Stimmen f\u00FCr \u65E5");
 }
 
 }  // namespace

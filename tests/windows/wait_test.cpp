@@ -137,5 +137,43 @@ TEST_F(WindowsWait, WaitingForQuitLeavesKeysQueuedAndEndsOnTheCloseRequest) {
   EXPECT_EQ(events[1].type, kQuitEvent);
 }
 
+// Alt+F4 is a close request, as in every other window; Alt alone and F4
+// alone are keys like the rest. The key-downs as the keyboard sends them
+// with Alt held: a system key-down, whose context bit says Alt is down.
+TEST_F(WindowsWait, AltF4IsACloseRequestAndAltStaysAKey) {
+  constexpr LPARAM kAltHeld = LPARAM{1} << 29;
+  constexpr LPARAM kAltDown = 1 | (0x38 << 16) | kAltHeld;
+  constexpr LPARAM kF4Down = 1 | (0x3e << 16);
+  constexpr LPARAM kKeyUp = LPARAM{3} << 30;
+  struct Case {
+    const char* keys;
+    UINT message;
+    LPARAM f4;
+    bool closes;
+  } cases[] = {{"Alt+F4", WM_SYSKEYDOWN, kF4Down | kAltHeld, true},
+               {"F4", WM_KEYDOWN, kF4Down, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    PostMessageW(window, WM_SYSKEYDOWN, VK_MENU, kAltDown);
+    PostMessageW(window, c.message, VK_F4, c.f4);
+    // Released again, for the next case: SDL hears no press of a key it
+    // thinks is down.
+    PostMessageW(window, WM_KEYUP, VK_F4, kF4Down | kKeyUp);
+    PostMessageW(window, WM_KEYUP, VK_MENU, kAltDown | kKeyUp);
+    std::vector<Event> events;
+    for (const Event& e : sdl.take_events()) {
+      if (e.type == kKeyDownEvent || e.type == kQuitEvent) events.push_back(e);
+    }
+    ASSERT_GE(events.size(), 1u);
+    EXPECT_EQ(events[0].type, kKeyDownEvent);
+    EXPECT_EQ(events[0].sym, SDLK_LALT);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].type, c.closes ? kQuitEvent : kKeyDownEvent);
+    if (!c.closes) {
+      EXPECT_EQ(events[1].sym, SDLK_F4);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zindrel

@@ -104,7 +104,13 @@ void SdlMixer::open() {
   }
   const char* asked = std::getenv("SDL_AUDIODRIVER");
 #ifdef _WIN32
-  if (asked == nullptr || *asked == '\0') asked = "default";
+  // SDL 1.2's first choice, DirectSound, looks at the card every
+  // millisecond while it plays; waveout sleeps until the system hands a
+  // buffer back. A driver the player names stands.
+  if (asked == nullptr || *asked == '\0') {
+    _putenv_s("SDL_AUDIODRIVER", "waveout");
+    asked = "waveout";
+  }
 #endif
   if (asked != nullptr && *asked != '\0') {
     try {

@@ -106,7 +106,9 @@ void SdlPlatform::start_video() {
   set_default_env("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel");
   draw_without_opengl();
   const NoComposeTable while_starting;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+  // No SDL_INIT_TIMER: the game keeps its own time, and SDL 1.2's timers
+  // on Windows wake a thread of theirs a hundred times a second.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw Error(std::string("cannot start the video: ") + SDL_GetError());
   }
   // With no display, SDL falls back to a window that exists nowhere: the
@@ -116,7 +118,7 @@ void SdlPlatform::start_video() {
   const std::string driver =
       SDL_VideoDriverName(name, sizeof name) != nullptr ? name : "";
   if (keyless(driver) && !keyless_asked_for()) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_TIMER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     // The player needs the way out, not which of SDL's drivers was left.
     throw Error("cannot open the window, which takes the game's keys: " +
                 no_display_reason());

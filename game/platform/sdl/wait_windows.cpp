@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "game/platform/sdl/alt_f4_windows.h"
 #include "game/platform/sdl/sdl_platform.h"
 
 namespace zindrel {
@@ -88,6 +89,7 @@ void SdlPlatform::find_window_events() {
       std::strcmp(name, "windib") == 0) {
     queue_feeds_window_ = true;
   }
+  close_on_alt_f4();
 }
 
 void SdlPlatform::unwatch_video() {
