@@ -205,15 +205,14 @@ class Hearing:
             time.sleep(0.005)
 
 
-def report(timings, audio, sender="xdotool"):
+def report(timings, audio):
     """Prints key-to-sound times by key kind: from the key's return (and
     from its start) to the writing of the first mixer buffer carrying the
-    answer; `sender` is what sent the keys."""
+    answer."""
     if not timings:
         return
-    print("key-to-sound in ms, from %s's return (from its start); "
-          "the capture comes in %.0f ms buffers:" % (
-              sender, 1e3 * audio.buffer / audio.rate))
+    print("key-to-sound in ms, from xdotool's return (from its start); "
+          "the capture comes in %.0f ms buffers:" % (1e3 * audio.buffer / audio.rate))
     kinds = {}
     for _, kind, start, end in timings:
         kinds.setdefault(kind, []).append((start * 1e3, end * 1e3))

@@ -40,7 +40,7 @@ sys.path[:0] = [os.path.join(TOP, "tests", "e2e"),
                 os.path.join(TOP, "tests", "harness"),
                 os.path.join(TOP, "data", "recipe")]
 from capture import Heard, decode, mono  # noqa: E402
-from hearing import Hearing, describe, report  # noqa: E402
+from hearing import Hearing, describe  # noqa: E402
 from scenarios import (announced, check, exit_from_main_menu,  # noqa: E402
                        level, limit, start_level, step,
                        to_a_random_easy_game)
@@ -286,7 +286,6 @@ def page_visit(args, pack, run):
         help_tab(game)
         game_ended(game)
         own_files_only(game)
-        return game.key_timings()
     finally:
         game.close()
 
@@ -391,7 +390,6 @@ def damaged_archive(args, pack, run):
         game.close()
         with open(path, "wb") as f:
             f.write(whole)
-    return []
 
 
 def desktop_says(program, folder):
@@ -439,7 +437,6 @@ def voices(args, pack, run):
               % game.said())
     finally:
         game.close()
-    return []
 
 
 def speech_matches(game, compressed):
@@ -524,9 +521,8 @@ def main():
                 kind = run.site.content_type(name)
                 if kind != "application/wasm":
                     raise Heard("%s is served as %s" % (name, kind))
-        timings = []
         for scenario in scenarios:
-            timings += scenario(args, pack, run)
+            scenario(args, pack, run)
     except Heard as e:
         print("FAIL: %s" % e)
         return 1
@@ -535,7 +531,9 @@ def main():
             run.close()
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)
-    report(timings, args.rules.audio, "Input.dispatchKeyEvent")
+    # No key-to-sound lines: the player's ear files an answer at the head of
+    # the desktop mixer's buffer, which Web Audio does not keep; the heard
+    # latency is bench/latency --only heard --site's.
     print("web: the browser's sound and %d scenarios passed in %.0f s" % (
         len(scenarios), time.monotonic() - started))
     return 0
