@@ -313,8 +313,14 @@ def help_tab(game):
     help_page = chromium.Page(browser, target, session)
     with open(os.path.join(game.run.site_folder, "readme.txt")) as f:
         wanted = f.read().strip()
-    shown = game.until("the help", lambda: help_page.evaluate(
-        "document.body && document.body.innerText.trim()"), 5)
+    seen = []  # what the tab shows, look by look: it may be loading first
+
+    def shows_help():
+        seen.append(help_page.evaluate(
+            "document.body && document.body.innerText.trim()"))
+        return seen[-1] == wanted
+    game.until("the help", shows_help, 5)
+    shown = seen[-1]
     browser.send("Target.closeTarget", targetId=target)
     check(game, shown == wanted, "the help tab: expected %r, it showed %r"
           % (wanted, shown))
