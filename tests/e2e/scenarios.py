@@ -305,6 +305,24 @@ def close_in_level(args, pack, display):
         game.close()
 
 
+def two_won_third_lost(game):
+    """From the main menu: levels 1 and 2 of a random game on easy typed
+    back by ear, then level 3 lost on a wrong key. Gives what was heard
+    after the wrong key (wrong, lose, menuintro) and what that key was."""
+    first = to_a_random_easy_game(game)
+    sequence, up = level(game, 1, "easy", [], first.onset - 1)
+    sequence, up = level(game, 2, "easy", sequence, up.onset + game.same_pass)
+    announced(game, 3, "easy", up.onset + game.same_pass)
+    new, _ = start_level(game, limit(game, "easy", 3)[1], "level 3")
+    check(game, new[:len(sequence)] == sequence,
+          "level 3: expected the replay to begin with %s, heard %s"
+          % (sequence, new))
+    wrong = [k for k in ("up", "down") if k != new[0]][0]
+    after = game.press(wrong, "wrong key")
+    what = "a wrong key (%s for %s)" % (wrong, new[0])
+    return game.hear(after, ["wrong", "lose", "menuintro"], 15, what), what
+
+
 def voice_game(args, pack, display):
     """A whole short game with a voice pack: the opening heard out, the
     menus, levels 1 and 2 of a random game on easy typed back by ear (their
@@ -316,19 +334,7 @@ def voice_game(args, pack, display):
         end = game.wait_end(intro, 30, "the opening")
         game.hear(end - game.buffer, ["menuintro"], 5, "after the opening",
                   timed=False)
-        first = to_a_random_easy_game(game)
-        sequence, up = level(game, 1, "easy", [], first.onset - 1)
-        sequence, up = level(game, 2, "easy", sequence,
-                             up.onset + game.same_pass)
-        announced(game, 3, "easy", up.onset + game.same_pass)
-        new, _ = start_level(game, limit(game, "easy", 3)[1], "level 3")
-        check(game, new[:len(sequence)] == sequence,
-              "level 3: expected the replay to begin with %s, heard %s"
-              % (sequence, new))
-        wrong = [k for k in ("up", "down") if k != new[0]][0]
-        after = game.press(wrong, "wrong key")
-        what = "a wrong key (%s for %s)" % (wrong, new[0])
-        groups = game.hear(after, ["wrong", "lose", "menuintro"], 15, what)
+        groups, what = two_won_third_lost(game)
         lose = groups[1][0]
         game.wait_end(lose, 10, what)
         check(game, (lose.end - lose.onset) / game.rate >

@@ -41,9 +41,8 @@ sys.path[:0] = [os.path.join(TOP, "tests", "e2e"),
                 os.path.join(TOP, "data", "recipe")]
 from capture import Heard, decode, mono  # noqa: E402
 from hearing import Hearing, describe  # noqa: E402
-from scenarios import (announced, check, exit_from_main_menu,  # noqa: E402
-                       level, limit, start_level, step,
-                       to_a_random_easy_game)
+from scenarios import (check, exit_from_main_menu, step,  # noqa: E402
+                       two_won_third_lost)
 from tone_ear import TonePack  # noqa: E402
 from window_game import KINDS  # noqa: E402
 from zindrel_recipe import rules  # noqa: E402
@@ -271,16 +270,7 @@ def page_visit(args, pack, run):
         game.hear_out(menu, 3, "the main menu")
         music_keys(game, game.ear.frames())
 
-        first = to_a_random_easy_game(game)
-        sequence, up = level(game, 1, "easy", [], first.onset - 1)
-        sequence, up = level(game, 2, "easy", sequence,
-                             up.onset + game.same_pass)
-        announced(game, 3, "easy", up.onset + game.same_pass)
-        new, _ = start_level(game, limit(game, "easy", 3)[1], "level 3")
-        wrong = [k for k in ("up", "down") if k != new[0]][0]
-        after = game.press(wrong, "wrong key")
-        what = "a wrong key (%s for %s)" % (wrong, new[0])
-        groups = game.hear(after, ["wrong", "lose", "menuintro"], 15, what)
+        groups, what = two_won_third_lost(game)
         game.hear_out(groups[-1][0], 3, what)
 
         help_tab(game)
