@@ -25,9 +25,12 @@ std::optional<fs::path> verdicts_file() {
   return *folder / "pack-verdicts";
 }
 
-// The file's lines, oldest first.
+// The file's lines, oldest first; none unless it is a regular file, since
+// opening a FIFO there would block the start.
 std::vector<std::string> read_lines(const fs::path& file) {
   std::vector<std::string> lines;
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return lines;
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -554,12 +555,18 @@ TEST(Voices, AStartDecodesAPackOnceAndJudgesItAgainWhenItChanges) {
   EXPECT_EQ(out.status, 1);
   EXPECT_TRUE(out.err.starts_with(refused)) << out.err;
 
-  // A cache that cannot be written changes nothing the player sees.
+  // A cache that cannot be written, or whose file is a FIFO that no one
+  // writes to, changes nothing the player sees.
   std::ofstream(game.top / "not-a-folder") << "a file\n";
-  out = start(game.top / "not-a-folder");
-  EXPECT_EQ(out.status, 1);
-  EXPECT_TRUE(out.err.starts_with(refused)) << out.err;
-  EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << out.err;
+  const fs::path fifo_home = game.top / "fifo-cache";
+  fs::create_directories(fifo_home / "zindrel");
+  ASSERT_EQ(mkfifo((fifo_home / "zindrel/pack-verdicts").c_str(), 0600), 0);
+  for (const fs::path& home : {game.top / "not-a-folder", fifo_home}) {
+    out = start(home);
+    EXPECT_EQ(out.status, 1) << home;
+    EXPECT_TRUE(out.err.starts_with(refused)) << home << ": " << out.err;
+    EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << out.err;
+  }
 }
 
 TEST(Voices, APackInTheWrongPlaceOrUnderANearMissNameSaysWhatToDo) {

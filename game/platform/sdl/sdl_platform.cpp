@@ -56,33 +56,6 @@ void draw_without_opengl() {
   set_default_env("SDL_FRAMEBUFFER_ACCELERATION", "0");
 }
 
-// X's input method reads the locale's whole compose table as SDL starts, a
-// third of what X adds to the start, to compose text, which the game never
-// takes: it reads keys, and SDL passes on those a table would hold back. An
-// empty table serves while SDL starts; what the game opens later gets the
-// player's own.
-class NoComposeTable {
- public:
-  NoComposeTable() {
-#ifndef _WIN32
-    if (std::getenv("XCOMPOSEFILE") == nullptr) {
-      setenv("XCOMPOSEFILE", "/dev/null", 0);
-      set_ = true;
-    }
-#endif
-  }
-  ~NoComposeTable() {
-#ifndef _WIN32
-    if (set_) unsetenv("XCOMPOSEFILE");
-#endif
-  }
-  NoComposeTable(const NoComposeTable&) = delete;
-  NoComposeTable& operator=(const NoComposeTable&) = delete;
-
- private:
-  bool set_ = false;
-};
-
 }  // namespace
 
 SdlPlatform::SdlPlatform()
@@ -91,7 +64,18 @@ SdlPlatform::SdlPlatform()
           [](const std::string& line) {
             std::fprintf(stderr, "zindrel: %s\n", line.c_str());
           }),
-      random_(std::random_device{}()) {}
+      random_(std::random_device{}()) {
+  // The settings SDL reads from the environment are made here, before the
+  // sound output starts SDL's threads: a thread reading the environment
+  // while it is changed can crash.
+  //
+  // Docks and window switchers name the window by its class, which would
+  // otherwise be the program's file name, "run". A class set by the player
+  // stands.
+  set_default_env("SDL_VIDEO_X11_WMCLASS", "zindrel");
+  set_default_env("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel");
+  draw_without_opengl();
+}
 
 SdlPlatform::~SdlPlatform() {
   if (!shut_down_) shut_down();
@@ -99,13 +83,6 @@ SdlPlatform::~SdlPlatform() {
 
 void SdlPlatform::start_video() {
   HeldErrors drivers_lines;  // passed on once a driver serves
-  // Docks and window switchers name the window by its class, which would
-  // otherwise be the program's file name, "run". A class set by the player
-  // stands.
-  set_default_env("SDL_VIDEO_X11_WMCLASS", "zindrel");
-  set_default_env("SDL_VIDEO_WAYLAND_WMCLASS", "zindrel");
-  draw_without_opengl();
-  const NoComposeTable while_starting;
   // No SDL_INIT_TIMER: the game keeps its own time, and SDL 1.2's timers
   // on Windows wake a thread of theirs a hundred times a second.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
